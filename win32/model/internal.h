@@ -1,0 +1,202 @@
+// Shared state of the Win32 model. One instance per process, guarded by one
+// recursive lock that is never held while a window procedure runs on another
+// thread's behalf.
+#ifndef WIN32MODEL_MODEL_INTERNAL_H_
+#define WIN32MODEL_MODEL_INTERNAL_H_
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace win32model {
+
+// Handles are small values that fit in 32 bits, in one range per kind, so a
+// handle of one kind is never mistaken for another.
+constexpr uintptr_t kFirstWindowHandle = 0x00010020;
+constexpr uintptr_t kFirstMenuHandle = 0x00200010;
+constexpr uintptr_t kFirstIconHandle = 0x00300010;
+constexpr uintptr_t kFirstMonitorHandle = 0x00400001;
+
+struct WindowClass {
+  std::wstring name;
+  WNDPROC procedure = nullptr;
+  UINT style = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HICON small_icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  int class_extra = 0;
+  int window_extra = 0;
+  int window_count = 0;
+  ATOM atom = 0;
+};
+
+struct MenuItem {
+  UINT id = 0;
+  UINT type = MFT_STRING;  // MFT_SEPARATOR for a separator
+  UINT state = MFS_ENABLED;
+  std::wstring text;
+  HBITMAP bitmap = nullptr;
+  HMENU submenu = nullptr;
+  ULONG_PTR data = 0;
+};
+
+struct Menu {
+  HMENU handle = nullptr;
+  std::vector<MenuItem> items;
+  HWND system_owner = nullptr;  // the window whose system menu this is
+};
+
+// Visibility, enabling and the minimised and maximised states live in the style
+// bits (WS_VISIBLE, WS_DISABLED, WS_MINIMIZE, WS_MAXIMIZE), as on Windows.
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> window_class;
+  std::wstring title;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  HWND parent = nullptr;  // for WS_CHILD windows
+  HWND owner = nullptr;   // for owned top-level windows
+  std::vector<HWND> children;  // Z order, top first
+  WNDPROC procedure = nullptr;
+  HINSTANCE instance = nullptr;
+  LONG_PTR user_data = 0;
+  LONG_PTR id = 0;
+  std::vector<char> extra;  // cbWndExtra bytes
+  RECT rect = {};           // window rectangle, in the parent's client coordinates
+  RECT normal_rect = {};    // restored rectangle, kept while minimised or maximised
+  bool restore_maximized = false;  // a minimised window that was maximised before
+  DWORD thread_id = 0;
+  DWORD process_id = 0;
+  HMENU system_menu = nullptr;
+  HICON big_icon = nullptr;
+  HICON small_icon = nullptr;
+  BYTE layered_alpha = 255;
+  COLORREF layered_key = 0;
+  DWORD layered_flags = 0;
+  bool destroying = false;
+};
+
+// A message sent from another thread, waiting for the owner thread to run it.
+struct SentMessage {
+  HWND window = nullptr;
+  UINT message = 0;
+  WPARAM wparam = 0;
+  LPARAM lparam = 0;
+  LRESULT result = 0;
+  bool done = false;
+  std::condition_variable_any* reply = nullptr;  // the sender's wake-up
+};
+
+struct ThreadQueue {
+  std::deque<MSG> posted;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  bool quit_posted = false;
+  int quit_code = 0;
+  HWND active = nullptr;
+  HWND focus = nullptr;
+  std::condition_variable_any wake;
+};
+
+struct Monitor {
+  HMONITOR handle = nullptr;
+  RECT monitor = {};
+  RECT work = {};
+  bool primary = false;
+};
+
+struct State {
+  std::recursive_mutex mutex;
+  std::map<uintptr_t, std::unique_ptr<Window>> windows;
+  std::vector<HWND> top_level;  // Z order, top first
+  std::map<std::wstring, std::shared_ptr<WindowClass>> classes;  // by upper-cased name
+  std::map<uintptr_t, std::unique_ptr<Menu>> menus;
+  std::map<DWORD, std::unique_ptr<ThreadQueue>> queues;
+  std::vector<Monitor> monitors;
+  uintptr_t next_window = kFirstWindowHandle;
+  uintptr_t next_menu = kFirstMenuHandle;
+  uintptr_t next_icon = kFirstIconHandle;
+  ATOM next_atom = 0xC000;
+  HWND foreground = nullptr;
+  DWORD creating_process_id = 0;  // 0: the real process id
+};
+
+State& GetState();
+
+// Holds the model's lock for a scope. The lock is recursive; the depth each
+// thread holds is counted so that Unlocked can release it entirely.
+class Lock {
+ public:
+  explicit Lock(std::recursive_mutex& mutex);
+  ~Lock();
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+};
+
+// Releases every hold the calling thread has on the model's lock for as long
+// as it lives: window procedures run, and threads wait, without the lock.
+class Unlocked {
+ public:
+  Unlocked();
+  ~Unlocked();
+  Unlocked(const Unlocked&) = delete;
+  Unlocked& operator=(const Unlocked&) = delete;
+
+ private:
+  int depth_;
+};
+
+// Window table. Callers hold the state's lock.
+Window* FindWindowRecord(HWND window);
+ThreadQueue& QueueOf(DWORD thread_id);
+std::wstring UpperCase(const std::wstring& text);
+HWND ToHwnd(uintptr_t value);
+uintptr_t FromHandle(const void* handle);
+
+// Runs a window procedure, on the owner thread when called from another one.
+LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// DefWindowProcW's handling of WM_WINDOWPOSCHANGING (the size kept within the
+// WM_GETMINMAXINFO limits) and WM_WINDOWPOSCHANGED (WM_MOVE and WM_SIZE).
+void DefaultWindowPosChanging(HWND window, WINDOWPOS* position);
+void DefaultWindowPosChanged(HWND window, const WINDOWPOS* position);
+
+// The monitor whose rectangle shares the most with rect, else the nearest
+// (monitor.cc), and the insets of the non-client frame a style gives.
+const Monitor& NearestMonitor(const RECT& rect);
+RECT FrameInsets(DWORD style, DWORD ex_style);
+
+// Screen rectangle of a window (its rectangle relative to the screen).
+RECT ScreenRect(const Window& window);
+POINT ClientOrigin(const Window& window);
+
+// Activation as Windows does it when a top-level window is shown or chosen.
+void Activate(HWND window);
+// Forgets a window that is being destroyed in every per-thread and menu record.
+void ForgetWindow(HWND window);
+// Destroys a window's system menu copy (menu.cc).
+void DestroySystemMenu(HWND window);
+
+// Wide strings hold UTF-16 code units (a code point above U+FFFF is taken
+// whole too); Linux paths are UTF-8.
+std::string WideToUtf8(const wchar_t* text, size_t length);
+std::string WideToUtf8(const std::wstring& text);
+std::wstring Utf8ToWide(const std::string& text);  // as UTF-16 code units
+
+// A concern that keeps settings of its own registers how to return them to
+// their defaults, from a static initialiser; control::Reset runs them all.
+bool AddResetHook(void (*hook)());
+
+// Thread-local last error.
+void SetError(DWORD error);
+
+}  // namespace win32model
+
+#endif  // WIN32MODEL_MODEL_INTERNAL_H_

@@ -1,0 +1,527 @@
+// user32: creating and destroying windows, window longs, text, and the window
+// tree (parents, owners, Z order, finding and enumerating).
+#include <algorithm>
+#include <cstring>
+
+#include "model/internal.h"
+
+using namespace win32model;
+
+namespace win32model {
+
+std::shared_ptr<WindowClass> FindClass(LPCWSTR name);
+
+namespace {
+
+constexpr uintptr_t kDesktopHandle = kFirstWindowHandle - 0x10;
+
+HWND Desktop() { return ToHwnd(kDesktopHandle); }
+
+bool IsTopMostStyle(const Window& window) { return (window.ex_style & WS_EX_TOPMOST) != 0; }
+
+// New top-level windows go to the top of their band: top-most windows above
+// the rest.
+void LinkTopLevel(Window& window) {
+  State& state = GetState();
+  auto position = state.top_level.begin();
+  if (!IsTopMostStyle(window)) {
+    while (position != state.top_level.end()) {
+      Window* other = FindWindowRecord(*position);
+      if (other == nullptr || !IsTopMostStyle(*other)) break;
+      ++position;
+    }
+  }
+  state.top_level.insert(position, window.handle);
+}
+
+std::vector<HWND>* SiblingsOf(const Window& window) {
+  if (window.parent == nullptr) return &GetState().top_level;
+  Window* parent = FindWindowRecord(window.parent);
+  return parent == nullptr ? nullptr : &parent->children;
+}
+
+bool Matches(const Window& window, LPCWSTR class_name, LPCWSTR title) {
+  if (class_name != nullptr) {
+    if (FromHandle(class_name) < 0x10000) {
+      if (window.window_class->atom != static_cast<ATOM>(FromHandle(class_name))) return false;
+    } else if (UpperCase(window.window_class->name) != UpperCase(class_name)) {
+      return false;
+    }
+  }
+  return title == nullptr || UpperCase(window.title) == UpperCase(title);
+}
+
+void CollectDescendants(const Window& window, std::vector<HWND>& out) {
+  for (HWND child : window.children) {
+    out.push_back(child);
+    if (Window* record = FindWindowRecord(child)) CollectDescendants(*record, out);
+  }
+}
+
+void FailWindow() { SetError(ERROR_INVALID_WINDOW_HANDLE); }
+
+}  // namespace
+
+RECT ScreenRect(const Window& window) {
+  RECT rect = window.rect;
+  if (window.parent != nullptr) {
+    if (Window* parent = FindWindowRecord(window.parent)) {
+      POINT origin = ClientOrigin(*parent);
+      rect.left += origin.x;
+      rect.right += origin.x;
+      rect.top += origin.y;
+      rect.bottom += origin.y;
+    }
+  }
+  return rect;
+}
+
+}  // namespace win32model
+
+extern "C" {
+
+// CreateWindowExW: a WS_CHILD window needs a parent; for a top-level window the
+// parent argument names its owner (the owner's root). Sends WM_NCCREATE,
+// WM_CREATE, WM_SIZE and WM_MOVE, then shows the window when WS_VISIBLE.
+HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style,
+                            int x, int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param) {
+  Lock lock(GetState().mutex);
+  State& state = GetState();
+  std::shared_ptr<WindowClass> window_class = FindClass(class_name);
+  if (!window_class) {
+    SetError(ERROR_CANNOT_FIND_WND_CLASS);
+    return nullptr;
+  }
+  if (parent == Desktop()) parent = nullptr;
+  Window* parent_record = nullptr;
+  if (parent != nullptr) {
+    parent_record = FindWindowRecord(parent);
+    if (parent_record == nullptr) {
+      FailWindow();
+      return nullptr;
+    }
+  }
+  bool child = (style & WS_CHILD) != 0;
+  if (child && parent_record == nullptr) {
+    SetError(1406);  // ERROR_TLW_WITH_WSCHILD
+    return nullptr;
+  }
+
+  auto record = std::make_unique<Window>();
+  Window& window = *record;
+  window.handle = ToHwnd(state.next_window);
+  state.next_window += 2;
+  window.window_class = window_class;
+  window.title = window_name != nullptr ? window_name : L"";
+  window.style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  window.ex_style = ex_style;
+  window.procedure = window_class->procedure;
+  window.instance = instance;
+  window.extra.assign(window_class->window_extra > 0 ? window_class->window_extra : 0, 0);
+  window.thread_id = GetCurrentThreadId();
+  window.process_id = state.creating_process_id != 0 ? state.creating_process_id : GetCurrentProcessId();
+  if (child) {
+    window.parent = parent;
+    window.id = static_cast<LONG_PTR>(FromHandle(menu));
+  } else if (parent_record != nullptr) {
+    window.owner = GetAncestor(parent, GA_ROOT);
+  }
+  if (!child) {
+    if (x == CW_USEDEFAULT) x = y = 0;
+    if (width == CW_USEDEFAULT) {
+      width = 768;
+      height = 576;
+    }
+  } else {
+    if (x == CW_USEDEFAULT) x = y = 0;
+    if (width == CW_USEDEFAULT) width = height = 0;
+  }
+  window.rect = {x, y, x + width, y + height};
+  window.normal_rect = window.rect;
+  HWND handle = window.handle;
+  window_class->window_count++;
+  state.windows[FromHandle(handle)] = std::move(record);
+  if (child) {
+    parent_record->children.push_back(handle);  // new children go to the bottom
+  } else {
+    LinkTopLevel(*FindWindowRecord(handle));
+  }
+
+  CREATESTRUCTW create = {};
+  create.lpCreateParams = param;
+  create.hInstance = instance;
+  create.hMenu = menu;
+  create.hwndParent = parent;
+  create.cy = height;
+  create.cx = width;
+  create.y = y;
+  create.x = x;
+  create.style = static_cast<LONG>(style);
+  create.lpszName = window_name;
+  create.lpszClass = class_name;
+  create.dwExStyle = ex_style;
+  LPARAM create_param = reinterpret_cast<LPARAM>(&create);
+  if (!SendMessageW(handle, WM_NCCREATE, 0, create_param) || !IsWindow(handle)) {
+    DestroyWindow(handle);
+    return nullptr;
+  }
+  if (SendMessageW(handle, WM_CREATE, 0, create_param) == -1 || !IsWindow(handle)) {
+    DestroyWindow(handle);
+    return nullptr;
+  }
+  RECT client = {};
+  GetClientRect(handle, &client);
+  SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  if (Window* created = FindWindowRecord(handle)) {
+    POINT origin = ClientOrigin(*created);
+    if (created->parent != nullptr) {
+      POINT parent_origin = ClientOrigin(*FindWindowRecord(created->parent));
+      origin.x -= parent_origin.x;
+      origin.y -= parent_origin.y;
+    }
+    SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  }
+  if (style & WS_VISIBLE) {
+    int command = SW_SHOW;
+    if (style & WS_MINIMIZE) command = SW_SHOWMINIMIZED;
+    if (style & WS_MAXIMIZE) command = SW_SHOWMAXIMIZED;
+    ShowWindow(handle, command);
+  }
+  return IsWindow(handle) ? handle : nullptr;
+}
+
+// DestroyWindow: only the owner thread may destroy a window. Owned windows go
+// first; WM_DESTROY reaches the window before its children, WM_NCDESTROY
+// the children before the window.
+BOOL WINAPI DestroyWindow(HWND window) {
+  Lock lock(GetState().mutex);
+  State& state = GetState();
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) {
+    FailWindow();
+    return FALSE;
+  }
+  if (record->thread_id != GetCurrentThreadId()) {
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (record->destroying) return TRUE;
+  record->destroying = true;
+
+  std::vector<HWND> owned;
+  for (HWND top : state.top_level) {
+    Window* other = FindWindowRecord(top);
+    if (other != nullptr && other->owner == window) owned.push_back(top);
+  }
+  for (HWND top : owned) DestroyWindow(top);
+
+  if (record->style & WS_VISIBLE) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  std::vector<HWND> tree{window};
+  if ((record = FindWindowRecord(window)) != nullptr) CollectDescendants(*record, tree);
+  for (HWND each : tree) {
+    if (IsWindow(each)) SendMessageW(each, WM_DESTROY, 0, 0);
+  }
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    if (IsWindow(*it)) SendMessageW(*it, WM_NCDESTROY, 0, 0);
+  }
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    Window* each = FindWindowRecord(*it);
+    if (each == nullptr) continue;
+    if (std::vector<HWND>* siblings = SiblingsOf(*each)) {
+      siblings->erase(std::remove(siblings->begin(), siblings->end(), *it), siblings->end());
+    }
+    DestroySystemMenu(*it);
+    ForgetWindow(*it);
+    each->window_class->window_count--;
+    state.windows.erase(FromHandle(*it));
+  }
+  return TRUE;
+}
+
+// IsWindow: the desktop counts as a window.
+BOOL WINAPI IsWindow(HWND window) {
+  Lock lock(GetState().mutex);
+  if (FromHandle(window) == kDesktopHandle) return TRUE;
+  return FindWindowRecord(window) != nullptr;
+}
+
+HWND WINAPI GetDesktopWindow(void) { return Desktop(); }
+
+// GetWindowLongPtrW/SetWindowLongPtrW: the standard indexes and the window's
+// extra bytes; the setter returns the previous value.
+LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) {
+    FailWindow();
+    return 0;
+  }
+  switch (index) {
+    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(record->style));
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(record->ex_style));
+    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(record->procedure);
+    case GWLP_USERDATA: return record->user_data;
+    case GWLP_ID: return record->id;
+    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(record->instance);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(record->parent != nullptr ? record->parent : record->owner);
+  }
+  if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= record->extra.size()) {
+    LONG_PTR value;
+    std::memcpy(&value, record->extra.data() + index, sizeof value);
+    return value;
+  }
+  SetError(1413);  // ERROR_INVALID_INDEX
+  return 0;
+}
+
+LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) {
+    FailWindow();
+    return 0;
+  }
+  LONG_PTR previous = 0;
+  switch (index) {
+    case GWL_STYLE:
+      previous = static_cast<LONG>(record->style);
+      record->style = static_cast<DWORD>(value);
+      return previous;
+    case GWL_EXSTYLE:
+      previous = static_cast<LONG>(record->ex_style);
+      // The top-most bit belongs to SetWindowPos.
+      record->ex_style = (static_cast<DWORD>(value) & ~WS_EX_TOPMOST) | (record->ex_style & WS_EX_TOPMOST);
+      return previous;
+    case GWLP_WNDPROC:
+      previous = reinterpret_cast<LONG_PTR>(record->procedure);
+      record->procedure = reinterpret_cast<WNDPROC>(value);
+      return previous;
+    case GWLP_USERDATA:
+      previous = record->user_data;
+      record->user_data = value;
+      return previous;
+    case GWLP_ID:
+      previous = record->id;
+      record->id = value;
+      return previous;
+    case GWLP_HINSTANCE:
+      previous = reinterpret_cast<LONG_PTR>(record->instance);
+      record->instance = reinterpret_cast<HINSTANCE>(value);
+      return previous;
+  }
+  if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= record->extra.size()) {
+    std::memcpy(&previous, record->extra.data() + index, sizeof previous);
+    std::memcpy(record->extra.data() + index, &value, sizeof value);
+    return previous;
+  }
+  SetError(1413);  // ERROR_INVALID_INDEX
+  return 0;
+}
+
+LONG WINAPI GetWindowLongW(HWND window, int index) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record != nullptr && index >= 0 && static_cast<size_t>(index) + sizeof(LONG) <= record->extra.size()) {
+    LONG value;
+    std::memcpy(&value, record->extra.data() + index, sizeof value);
+    return value;
+  }
+  return static_cast<LONG>(GetWindowLongPtrW(window, index));
+}
+
+LONG WINAPI SetWindowLongW(HWND window, int index, LONG value) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record != nullptr && index >= 0 && static_cast<size_t>(index) + sizeof(LONG) <= record->extra.size()) {
+    LONG previous;
+    std::memcpy(&previous, record->extra.data() + index, sizeof previous);
+    std::memcpy(record->extra.data() + index, &value, sizeof value);
+    return previous;
+  }
+  return static_cast<LONG>(SetWindowLongPtrW(window, index, value));
+}
+
+BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text) {
+  if (!IsWindow(window)) {
+    FailWindow();
+    return FALSE;
+  }
+  return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
+}
+
+int WINAPI GetWindowTextW(HWND window, LPWSTR text, int size) {
+  if (text == nullptr || size <= 0) return 0;
+  text[0] = 0;
+  if (!IsWindow(window)) {
+    FailWindow();
+    return 0;
+  }
+  return static_cast<int>(SendMessageW(window, WM_GETTEXT, size, reinterpret_cast<LPARAM>(text)));
+}
+
+// FindWindowW: top-level windows only, from the top of the Z order; class and
+// title compare without regard to case.
+HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR window_name) {
+  return FindWindowExW(nullptr, nullptr, class_name, window_name);
+}
+
+// FindWindowExW: direct children of parent (top-level windows for a null
+// parent or the desktop), after child_after.
+HWND WINAPI FindWindowExW(HWND parent, HWND child_after, LPCWSTR class_name, LPCWSTR window_name) {
+  Lock lock(GetState().mutex);
+  const std::vector<HWND>* list = &GetState().top_level;
+  if (parent != nullptr && parent != Desktop()) {
+    Window* record = FindWindowRecord(parent);
+    if (record == nullptr) {
+      FailWindow();
+      return nullptr;
+    }
+    list = &record->children;
+  }
+  auto it = list->begin();
+  if (child_after != nullptr) {
+    it = std::find(list->begin(), list->end(), child_after);
+    if (it == list->end()) return nullptr;
+    ++it;
+  }
+  for (; it != list->end(); ++it) {
+    Window* record = FindWindowRecord(*it);
+    if (record != nullptr && Matches(*record, class_name, window_name)) return *it;
+  }
+  SetError(ERROR_FILE_NOT_FOUND);
+  return nullptr;
+}
+
+// GetWindowThreadProcessId: the thread and process that created the window.
+DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD process_id) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) {
+    FailWindow();
+    return 0;
+  }
+  if (process_id != nullptr) *process_id = record->process_id;
+  return record->thread_id;
+}
+
+// GetTopWindow: the first child in Z order; null means the desktop.
+HWND WINAPI GetTopWindow(HWND window) {
+  Lock lock(GetState().mutex);
+  if (window == nullptr || window == Desktop()) {
+    const auto& list = GetState().top_level;
+    return list.empty() ? nullptr : list.front();
+  }
+  return GetWindow(window, GW_CHILD);
+}
+
+HWND WINAPI GetWindow(HWND window, UINT relation) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) {
+    FailWindow();
+    return nullptr;
+  }
+  if (relation == GW_CHILD) return record->children.empty() ? nullptr : record->children.front();
+  if (relation == GW_OWNER) return record->owner;
+  std::vector<HWND>* siblings = SiblingsOf(*record);
+  if (siblings == nullptr || siblings->empty()) return nullptr;
+  auto it = std::find(siblings->begin(), siblings->end(), window);
+  switch (relation) {
+    case GW_HWNDFIRST: return siblings->front();
+    case GW_HWNDLAST: return siblings->back();
+    case GW_HWNDNEXT: return (it == siblings->end() || it + 1 == siblings->end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV: return (it == siblings->end() || it == siblings->begin()) ? nullptr : *(it - 1);
+  }
+  SetError(ERROR_INVALID_PARAMETER);
+  return nullptr;
+}
+
+// EnumWindows: the top-level windows as they stood when the call began.
+BOOL WINAPI EnumWindows(WNDENUMPROC callback, LPARAM param) {
+  std::vector<HWND> list;
+  {
+    Lock lock(GetState().mutex);
+    list = GetState().top_level;
+  }
+  for (HWND window : list) {
+    if (IsWindow(window) && !callback(window, param)) return FALSE;
+  }
+  return TRUE;
+}
+
+// EnumChildWindows: every descendant, each child followed by its own
+// descendants; a null parent enumerates every top-level tree.
+BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param) {
+  std::vector<HWND> list;
+  {
+    Lock lock(GetState().mutex);
+    if (parent == nullptr || parent == Desktop()) {
+      for (HWND top : GetState().top_level) {
+        list.push_back(top);
+        if (Window* record = FindWindowRecord(top)) CollectDescendants(*record, list);
+      }
+    } else if (Window* record = FindWindowRecord(parent)) {
+      CollectDescendants(*record, list);
+    } else {
+      FailWindow();
+      return FALSE;
+    }
+  }
+  for (HWND window : list) {
+    if (IsWindow(window) && !callback(window, param)) break;
+  }
+  return TRUE;
+}
+
+HWND WINAPI GetAncestor(HWND window, UINT flags) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) {
+    FailWindow();
+    return nullptr;
+  }
+  switch (flags) {
+    case GA_PARENT: return record->parent != nullptr ? record->parent : Desktop();
+    case GA_ROOT:
+    case GA_ROOTOWNER: {
+      while (record->parent != nullptr) record = FindWindowRecord(record->parent);
+      if (flags == GA_ROOTOWNER) {
+        while (record->owner != nullptr && FindWindowRecord(record->owner) != nullptr) {
+          record = FindWindowRecord(record->owner);
+        }
+      }
+      return record->handle;
+    }
+  }
+  return nullptr;
+}
+
+// GetParent: the parent of a child window, the owner of a pop-up, else null.
+HWND WINAPI GetParent(HWND window) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) {
+    FailWindow();
+    return nullptr;
+  }
+  if (record->style & WS_CHILD) return record->parent;
+  if (record->style & WS_POPUP) return record->owner;
+  return nullptr;
+}
+
+BOOL WINAPI IsChild(HWND parent, HWND window) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  while (record != nullptr && record->parent != nullptr) {
+    if (record->parent == parent) return TRUE;
+    record = FindWindowRecord(record->parent);
+  }
+  return FALSE;
+}
+
+}  // extern "C"
