@@ -1,0 +1,136 @@
+# `cmake --install` for kiv: the public headers, the library and a CMake
+# package, so that a host's build finds it with
+#
+#   find_package(kiv CONFIG REQUIRED)
+#   target_link_libraries(my_host PRIVATE kiv::kiv)
+#
+# Layout under the prefix:
+#   include/kiv.h                    the public header
+#   include/kiv/form/protocol.h      the form message protocol, which every host
+#                                    speaks: #include "form/protocol.h"
+#   bin/kiv.dll, lib/libkiv.dll.a    Windows tier (DLL and MinGW import library)
+#   lib/libkiv.so                    Linux tier, with the Win32 model beside it:
+#   lib/libwin32model.so, include/win32model/ (<windows.h> and friends)
+#   lib/cmake/kiv/                   kivConfig.cmake, kivTargets.cmake, version
+#
+# Included from the top-level CMakeLists.txt after every target is defined.
+
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(KIV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/kiv" CACHE STRING
+    "Where the kiv CMake package goes, relative to the install prefix")
+mark_as_advanced(KIV_INSTALL_CMAKEDIR)
+
+set(kiv_interface_targets kiv_win32)
+if(NOT WIN32)
+  list(APPEND kiv_interface_targets win32model)
+endif()
+
+# Headers.
+install(FILES "${PROJECT_SOURCE_DIR}/include/kiv.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+install(FILES "${PROJECT_SOURCE_DIR}/form/protocol.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/kiv/form")
+if(NOT WIN32)
+  # The model's Win32 headers; control.h is the tests' alone and stays out.
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/win32/include/"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/win32model")
+endif()
+
+# Collects into <out> the folders of the shared libraries that <items> (link
+# items: targets, paths, flags) bring, through INTERFACE targets too.
+function(kiv_collect_library_dirs out)
+  set(dirs "")
+  foreach(item IN LISTS ARGN)
+    if(item MATCHES "^\\$<LINK_ONLY:(.*)>$")
+      set(item "${CMAKE_MATCH_1}")
+    endif()
+    set(location "")
+    if(TARGET "${item}")
+      get_target_property(type "${item}" TYPE)
+      get_target_property(imported "${item}" IMPORTED)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(links "${item}" INTERFACE_LINK_LIBRARIES)
+        if(links)
+          kiv_collect_library_dirs(more ${links})
+          list(APPEND dirs ${more})
+        endif()
+      elseif(imported AND type MATCHES "SHARED_LIBRARY|UNKNOWN_LIBRARY")
+        get_target_property(location "${item}" IMPORTED_LOCATION)
+        if(NOT location AND CMAKE_BUILD_TYPE)
+          string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+          get_target_property(location "${item}" IMPORTED_LOCATION_${config})
+        endif()
+      endif()
+    elseif(IS_ABSOLUTE "${item}" AND item MATCHES "\\.so(\\.[0-9]+)*$")
+      set(location "${item}")
+    endif()
+    if(location)
+      get_filename_component(dir "${location}" DIRECTORY)
+      list(APPEND dirs "${dir}")
+    endif()
+  endforeach()
+  set(${out} "${dirs}" PARENT_SCOPE)
+endfunction()
+
+# Linux: libkiv.so finds the model beside it, and the shared libraries it was
+# linked with outside the system's folders (libnode from build/deps, for one)
+# where they were, so that a program linked with the installed kiv links and
+# runs without LD_LIBRARY_PATH.
+if(NOT WIN32)
+  get_target_property(kiv_links kiv LINK_LIBRARIES)
+  if(NOT kiv_links)
+    set(kiv_links "")
+  endif()
+  kiv_collect_library_dirs(kiv_link_dirs ${kiv_links})
+  set(kiv_rpath "$ORIGIN")
+  foreach(dir IN LISTS kiv_link_dirs)
+    if(NOT dir IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES
+       AND NOT dir MATCHES "^/(usr/)?lib(32|64)?(/|$)"
+       AND NOT dir STREQUAL "${PROJECT_BINARY_DIR}/bin")
+      list(APPEND kiv_rpath "${dir}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES kiv_rpath)
+  set_target_properties(kiv PROPERTIES INSTALL_RPATH "${kiv_rpath}")
+  set_target_properties(win32model PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
+
+install(TARGETS kiv
+  EXPORT kivTargets
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" "${CMAKE_INSTALL_INCLUDEDIR}/kiv")
+# kiv's interface: Win32 itself on Windows, the model on Linux.
+install(TARGETS ${kiv_interface_targets}
+  EXPORT kivTargets
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+
+install(EXPORT kivTargets
+  NAMESPACE kiv::
+  FILE kivTargets.cmake
+  DESTINATION "${KIV_INSTALL_CMAKEDIR}")
+
+# What the package needs to know about the build it came from.
+if(WIN32)
+  set(KIV_PACKAGE_PLATFORM "Windows")
+else()
+  set(KIV_PACKAGE_PLATFORM "Linux")
+endif()
+configure_package_config_file(
+  "${CMAKE_CURRENT_LIST_DIR}/kivConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/kivConfig.cmake"
+  INSTALL_DESTINATION "${KIV_INSTALL_CMAKEDIR}")
+write_basic_package_version_file(
+  "${PROJECT_BINARY_DIR}/kivConfigVersion.cmake"
+  VERSION "${PROJECT_VERSION}"
+  COMPATIBILITY SameMinorVersion)
+install(FILES
+  "${PROJECT_BINARY_DIR}/kivConfig.cmake"
+  "${PROJECT_BINARY_DIR}/kivConfigVersion.cmake"
+  DESTINATION "${KIV_INSTALL_CMAKEDIR}")
