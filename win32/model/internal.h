@@ -197,6 +197,37 @@ bool AddResetHook(void (*hook)());
 // Thread-local last error.
 void SetError(DWORD error);
 
+// Kernel objects behind kernel handles (handle.cc): processes, threads and
+// process snapshots. Callers hold the state's lock.
+struct KernelObject {
+  virtual ~KernelObject() = default;
+};
+HANDLE AddKernelObject(std::unique_ptr<KernelObject> object);
+KernelObject* FindKernelObject(HANDLE handle);  // null for no such handle
+
+// The id of the process that created this one, recorded when it started
+// (process.cc): Windows keeps it after that process has gone.
+DWORD CreatorProcessId();
+
+// What /proc/<pid>/stat says of a process (process.cc).
+struct ProcessStat {
+  DWORD process_id = 0;
+  DWORD parent_id = 0;
+  DWORD threads = 0;
+  unsigned long long start_time = 0;  // clock ticks after boot
+  std::string name;                   // the kernel's short command name
+};
+bool ReadProcessStat(DWORD process_id, ProcessStat* stat);
+
+// Paths in Wine's form (file.cc): Z: is the Linux root, both separators count;
+// a path on another drive has no Linux path (empty).
+std::string LinuxPathOf(const std::wstring& path);
+std::wstring WindowsPathOf(const std::string& path);
+
+// UTF-16 text in the ANSI code page, Windows-1252, as WideCharToMultiByte
+// converts it with its defaults (codepage.cc).
+std::string WideToAnsi(const std::wstring& text);
+
 }  // namespace win32model
 
 #endif  // WIN32MODEL_MODEL_INTERNAL_H_
