@@ -73,6 +73,7 @@ struct Window {
   RECT rect = {};           // window rectangle, in the parent's client coordinates
   RECT normal_rect = {};    // restored rectangle, kept while minimised or maximised
   bool restore_maximized = false;  // a minimised window that was maximised before
+  POINT min_position = {-1, -1};   // where it was last minimised; -1 until then
   DWORD thread_id = 0;
   DWORD process_id = 0;
   HMENU system_menu = nullptr;
