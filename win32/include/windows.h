@@ -454,6 +454,8 @@ typedef struct _PROCESS_INFORMATION {
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
+#define SW_FORCEMINIMIZE 11
+#define WPF_RESTORETOMAXIMIZED 0x0002
 
 // SetWindowPos.
 #define HWND_TOP ((HWND)0)
