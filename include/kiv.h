@@ -269,6 +269,13 @@ KIV_EXPORT void SetAeroGlass(HWND form, bool enableBlur);
 // whose global it passes), defines it on global read-only and undeletable, and
 // returns it. Call it once for every new context, on that context's thread.
 // Builds without V8 (the Windows tier without KIV_V8_* set) leave it out.
+// The handle is empty only when V8 is terminating execution.
+// Members never throw into script: arguments that fail their checks give
+// undefined or false. When reading a handle property of the receiver throws
+// (a script's own getter, say), the member returns with that exception
+// pending and calls nothing. "applicationDirectoryPath" is decoded from the
+// ANSI code page that the narrow directory is in; "setFormIcon" returns false
+// when the copy of its path cannot be allocated.
 KIV_EXPORT v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global);
 
 }  // namespace kiv

@@ -1,0 +1,151 @@
+# V8 for the script binding, as the INTERFACE target kiv_v8: V8's headers on the
+# SYSTEM include path, the library that holds V8 and libplatform, and
+# -fno-rtti (V8 is built without RTTI, so a class that derives from a V8 class
+# must be too, or its type information names symbols V8 does not have).
+# kiv links it privately; a host that embeds V8 itself (kiv-host) links it too.
+#
+#   Linux:   V8 10.2 from Debian's libnode, unpacked by tools/fetch-libnode.sh
+#            into KIV_LIBNODE_DIR (default build/deps/libnode). KIV_V8_INCLUDE_DIR
+#            and KIV_V8_LIBRARIES, when set, take the place of that folder.
+#   Windows: the host's V8, from KIV_V8_INCLUDE_DIR and KIV_V8_LIBRARIES. Without
+#            them there is no kiv_v8, and KIV_HAVE_V8 is false.
+#
+# Sets KIV_HAVE_V8, and KIV_V8_VERSION to the headers' "major.minor".
+#
+# The headers and the library must be the same V8: headers of another version
+# compile and link against the library and then misbehave at run time. So the
+# configuration reads V8_MAJOR_VERSION and V8_MINOR_VERSION from the headers
+# and compares them with what the library reports through v8::V8::GetVersion()
+# in a small program that is built and run (try_run); it fails on a mismatch.
+# A cross build cannot run the program, and only checks that it links.
+
+include_guard(GLOBAL)
+
+set(KIV_LIBNODE_DIR "${PROJECT_SOURCE_DIR}/build/deps/libnode" CACHE PATH
+    "Linux tier: where tools/fetch-libnode.sh unpacked Debian's libnode (V8 10.2)")
+set(KIV_V8_INCLUDE_DIR "" CACHE PATH
+    "Folder holding v8.h and v8-version.h (Windows: the host's V8; Linux: overrides KIV_LIBNODE_DIR)")
+set(KIV_V8_LIBRARIES "" CACHE STRING
+    "The libraries that provide V8 and libplatform (Windows: the host's V8; Linux: overrides KIV_LIBNODE_DIR)")
+option(KIV_V8_NO_RTTI "Compile the users of kiv_v8 without RTTI, as V8 itself is built" ON)
+
+set(KIV_LIBNODE_INCLUDE_DIR "${KIV_LIBNODE_DIR}/usr/include/node")
+set(KIV_LIBNODE_LIBRARY "${KIV_LIBNODE_DIR}/usr/lib/x86_64-linux-gnu/libnode.so.108")
+
+# Reads "major.minor" from <include_dir>/v8-version.h into <out>.
+function(kiv_v8_header_version include_dir out)
+  set(header "${include_dir}/v8-version.h")
+  if(NOT EXISTS "${header}")
+    message(FATAL_ERROR "V8's headers are not in ${include_dir}: ${header} is missing.")
+  endif()
+  file(STRINGS "${header}" major_line REGEX "^#define V8_MAJOR_VERSION +[0-9]+")
+  file(STRINGS "${header}" minor_line REGEX "^#define V8_MINOR_VERSION +[0-9]+")
+  string(REGEX REPLACE ".* ([0-9]+)$" "\\1" major "${major_line}")
+  string(REGEX REPLACE ".* ([0-9]+)$" "\\1" minor "${minor_line}")
+  if(NOT major MATCHES "^[0-9]+$" OR NOT minor MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${header} holds no V8_MAJOR_VERSION and V8_MINOR_VERSION.")
+  endif()
+  set(${out} "${major}.${minor}" PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration unless the library reports the headers' version.
+# The result is kept in the cache for as long as the inputs stay the same.
+function(kiv_v8_check_library include_dir libraries header_version)
+  set(inputs "${include_dir}|${libraries}|${header_version}|${CMAKE_CXX_COMPILER}")
+  if(KIV_V8_CHECKED STREQUAL inputs)
+    return()
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/CMakeFiles/kiv_v8_version")
+  file(WRITE "${dir}/v8_version.cc" [=[
+#include <v8.h>
+#include <cstdio>
+int main() {
+  // Only the library's answer counts; the headers' own numbers are read by CMake.
+  std::printf("kiv-v8-version=%s\n", v8::V8::GetVersion());
+  return 0;
+}
+]=])
+  set(flags "-DINCLUDE_DIRECTORIES=${include_dir}")
+  if(CMAKE_CROSSCOMPILING)
+    try_compile(linked "${dir}/build" "${dir}/v8_version.cc"
+      CMAKE_FLAGS ${flags}
+      LINK_LIBRARIES ${libraries}
+      CXX_STANDARD 17
+      OUTPUT_VARIABLE output)
+    if(NOT linked)
+      message(FATAL_ERROR
+        "A program using V8's headers in ${include_dir} does not link with ${libraries}:\n${output}")
+    endif()
+    message(STATUS "V8 ${header_version} headers link with ${libraries} "
+                   "(a cross build cannot ask the library for its version)")
+  else()
+    try_run(ran linked "${dir}/build" "${dir}/v8_version.cc"
+      CMAKE_FLAGS ${flags}
+      LINK_LIBRARIES ${libraries}
+      CXX_STANDARD 17
+      COMPILE_OUTPUT_VARIABLE output
+      RUN_OUTPUT_VARIABLE run_output)
+    if(NOT linked)
+      message(FATAL_ERROR
+        "A program using V8's headers in ${include_dir} does not link with ${libraries}:\n${output}")
+    endif()
+    if(NOT ran EQUAL 0 OR NOT run_output MATCHES "kiv-v8-version=([0-9]+)\\.([0-9]+)")
+      message(FATAL_ERROR
+        "A program linked with ${libraries} could not report V8's version:\n${run_output}")
+    endif()
+    set(library_version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+    if(NOT library_version STREQUAL header_version)
+      message(FATAL_ERROR
+        "V8's headers and library disagree: the headers in ${include_dir} are V8 "
+        "${header_version}, the library ${libraries} is V8 ${library_version}. Use headers "
+        "and library of one V8 (on Linux the pair that tools/fetch-libnode.sh unpacks; never "
+        "/usr/include/node, which belongs to the machine's Node.js).")
+    endif()
+    message(STATUS "V8 ${header_version}: headers ${include_dir}, library ${libraries}")
+  endif()
+  set(KIV_V8_CHECKED "${inputs}" CACHE INTERNAL "The V8 headers and library last found consistent")
+endfunction()
+
+set(KIV_HAVE_V8 FALSE)
+set(KIV_V8_VERSION "")
+if(WIN32)
+  if(KIV_V8_INCLUDE_DIR AND KIV_V8_LIBRARIES)
+    set(kiv_v8_include_dir "${KIV_V8_INCLUDE_DIR}")
+    set(kiv_v8_libraries "${KIV_V8_LIBRARIES}")
+  elseif(KIV_V8_INCLUDE_DIR OR KIV_V8_LIBRARIES)
+    message(FATAL_ERROR "Set both KIV_V8_INCLUDE_DIR and KIV_V8_LIBRARIES, or neither.")
+  else()
+    message(STATUS "No V8 for Windows given (KIV_V8_INCLUDE_DIR, KIV_V8_LIBRARIES): "
+                   "kiv.dll is built without the script binding, so it has no SetupKivObject")
+    return()
+  endif()
+else()
+  if(KIV_V8_INCLUDE_DIR OR KIV_V8_LIBRARIES)
+    if(NOT KIV_V8_INCLUDE_DIR OR NOT KIV_V8_LIBRARIES)
+      message(FATAL_ERROR "Set both KIV_V8_INCLUDE_DIR and KIV_V8_LIBRARIES, or neither.")
+    endif()
+    set(kiv_v8_include_dir "${KIV_V8_INCLUDE_DIR}")
+    set(kiv_v8_libraries "${KIV_V8_LIBRARIES}")
+  else()
+    if(NOT EXISTS "${KIV_LIBNODE_INCLUDE_DIR}/v8-version.h" OR NOT EXISTS "${KIV_LIBNODE_LIBRARY}")
+      message(FATAL_ERROR
+        "V8 10.2 from Debian's libnode is missing in ${KIV_LIBNODE_DIR}. Run "
+        "tools/fetch-libnode.sh (it downloads libnode108 and libnode-dev and unpacks them there, "
+        "without installing anything), or set KIV_LIBNODE_DIR to where they are unpacked.")
+    endif()
+    set(kiv_v8_include_dir "${KIV_LIBNODE_INCLUDE_DIR}")
+    set(kiv_v8_libraries "${KIV_LIBNODE_LIBRARY}")
+  endif()
+endif()
+
+kiv_v8_header_version("${kiv_v8_include_dir}" KIV_V8_VERSION)
+kiv_v8_check_library("${kiv_v8_include_dir}" "${kiv_v8_libraries}" "${KIV_V8_VERSION}")
+
+add_library(kiv_v8 INTERFACE)
+target_include_directories(kiv_v8 SYSTEM INTERFACE "${kiv_v8_include_dir}")
+target_link_libraries(kiv_v8 INTERFACE ${kiv_v8_libraries})
+target_compile_features(kiv_v8 INTERFACE cxx_std_17)
+if(KIV_V8_NO_RTTI)
+  target_compile_options(kiv_v8 INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
+endif()
+set(KIV_HAVE_V8 TRUE)

@@ -1,0 +1,110 @@
+// SetupKivObject: builds the "kiv" object of one V8 context from the member
+// table and attaches it to the context's global object.
+#include <v8.h>
+#include <windows.h>
+
+#include <cstddef>
+
+#include "include/kiv.h"
+#include "script/member_pattern.h"
+#include "script/members.h"
+#include "script/text.h"
+
+namespace kiv {
+namespace script {
+namespace {
+
+constexpr v8::PropertyAttribute kReadOnlyValue =
+    static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontDelete);
+
+// The ids and windows of the host, found once per object. Outside single-
+// process mode the page runs in a child of the main process, so the windows
+// are looked up under the parent's id.
+Facts FindHost() {
+  Facts facts;
+  facts.main_process_id = SingleProcess() ? 0 : GetMainProcessID();
+  // Through DWORD, so that a process id never sign-extends into a 64-bit
+  // unsigned long.
+  const DWORD lookup =
+      SingleProcess() ? GetCurrentProcessId() : static_cast<DWORD>(facts.main_process_id);
+  const HWND main_window = GetMainWindowHandle(lookup);
+  const HWND browser_window = GetBrowserWindowHandle(main_window, static_cast<int>(lookup));
+  // The form is the main window when it holds the browser window, else the
+  // browser window itself.
+  const HWND top_window =
+      IsMainWindow(browser_window, main_window) ? main_window : browser_window;
+  facts.main_window = Int32FromWindow(main_window);
+  facts.browser_window = Int32FromWindow(browser_window);
+  facts.top_window = Int32FromWindow(top_window);
+  return facts;
+}
+
+// Asked when the first member of a group is reached, so the settings and the
+// file system are read in the order the members are defined.
+bool IsIncluded(Group group) {
+  switch (group) {
+    case Group::kAlways:
+      return true;
+    case Group::kNode:
+      return CanUseNode();
+    case Group::kForm:
+      return !DisableFormApis();
+  }
+  return false;
+}
+
+void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> object,
+            const Member& member, const Facts& facts) {
+  v8::Local<v8::String> name = InternalizedName(isolate, member.name);
+  if (member.value != nullptr) {
+    Unexamined(object->DefineOwnProperty(context, name, member.value(isolate, facts),
+                                         kReadOnlyValue));
+  } else if (member.function != nullptr) {
+    // A template of its own per function and per call: nothing is shared
+    // between objects or contexts.
+    v8::Local<v8::Function> function;
+    if (v8::FunctionTemplate::New(isolate, member.function)->GetFunction(context).ToLocal(&function)) {
+      Unexamined(object->DefineOwnProperty(context, name, function, v8::None));
+    }
+  } else {
+    Unexamined(object->SetAccessor(context, name, member.getter, member.setter,
+                                   v8::MaybeLocal<v8::Value>(), v8::DEFAULT, v8::None));
+  }
+}
+
+}  // namespace
+}  // namespace script
+
+v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global) {
+  v8::Isolate* isolate = v8::Isolate::GetCurrent();
+  v8::EscapableHandleScope scope(isolate);
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+
+  v8::Local<v8::FunctionTemplate> kiv_template = v8::FunctionTemplate::New(isolate);
+  kiv_template->SetClassName(script::InternalizedName(isolate, "kiv"));
+  v8::Local<v8::Function> constructor;
+  v8::Local<v8::Object> kiv_object;
+  if (!kiv_template->GetFunction(context).ToLocal(&constructor) ||
+      !constructor->NewInstance(context).ToLocal(&kiv_object)) {
+    return v8::Local<v8::Object>();  // only when V8 is terminating the script
+  }
+
+  const script::Facts facts = script::FindHost();
+  size_t count = 0;
+  const script::Member* members = script::Members(&count);
+  script::Group group = script::Group::kAlways;
+  bool included = true;
+  for (size_t i = 0; i < count; ++i) {
+    if (members[i].group != group) {
+      group = members[i].group;
+      included = script::IsIncluded(group);
+    }
+    if (included) script::Define(isolate, context, kiv_object, members[i], facts);
+  }
+
+  script::Unexamined(global->DefineOwnProperty(context, script::InternalizedName(isolate, "kiv"),
+                                               kiv_object, script::kReadOnlyValue));
+  return scope.Escape(kiv_object);
+}
+
+}  // namespace kiv

@@ -1,0 +1,394 @@
+// The member pattern: how a native member of the "kiv" object turns one script
+// call, read or assignment into one form operation. Each member is an
+// instantiation of Function, Getter or Setter below, spelled as one line of the
+// member table (members.cc); the checks, the handle reads and the conversions
+// live here once.
+//
+// Members never throw into script. A failed argument check sets the member's
+// fallback result before any handle is read. A handle property whose read
+// throws (a receiver with a throwing getter, say) ends the member with that
+// exception pending and without calling the operation, since the operation
+// must never run on a handle that was not read.
+#ifndef KIV_SCRIPT_MEMBER_PATTERN_H_
+#define KIV_SCRIPT_MEMBER_PATTERN_H_
+
+#include <v8.h>
+#include <windows.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "include/kiv.h"
+#include "script/text.h"
+
+namespace kiv {
+namespace script {
+
+// ---------------------------------------------------------------------------
+// Handles. In script a window handle is its 32 bits as a signed integer, so
+// it survives the round trip on both word sizes.
+
+inline HWND WindowFromInt32(int32_t value) {
+  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
+}
+
+inline int32_t Int32FromWindow(HWND window) {
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(window));
+}
+
+// The properties of the receiver through which members find their windows.
+inline constexpr char kTopWindowHandle[] = "topWindowHandle";
+inline constexpr char kBrowserWindowHandle[] = "browserWindowHandle";
+inline constexpr char kRendererWindowHandle[] = "rendererWindowHandle";
+
+inline v8::Local<v8::String> InternalizedName(v8::Isolate* isolate, const char* name) {
+  return v8::String::NewFromUtf8(isolate, name, v8::NewStringType::kInternalized)
+      .ToLocalChecked();
+}
+
+// An ordinary property read (own properties, the prototype chain and accessors
+// all take part) converted with ToInt32. False when the read or the
+// conversion threw.
+inline bool ReadWindow(v8::Isolate* isolate, v8::Local<v8::Context> context,
+                       v8::Local<v8::Object> receiver, const char* name, HWND* window) {
+  v8::Local<v8::Value> value;
+  int32_t number = 0;
+  if (!receiver->Get(context, InternalizedName(isolate, name)).ToLocal(&value) ||
+      !value->Int32Value(context).To(&number)) {
+    return false;
+  }
+  *window = WindowFromInt32(number);
+  return true;
+}
+
+// The handle properties a member reads, in the order it reads them.
+template <const char*... kNames>
+struct On {
+  static constexpr size_t kCount = sizeof...(kNames);
+  using Windows = std::array<HWND, kCount>;
+
+  static bool Read([[maybe_unused]] v8::Isolate* isolate,
+                   [[maybe_unused]] v8::Local<v8::Context> context,
+                   [[maybe_unused]] v8::Local<v8::Object> receiver,
+                   [[maybe_unused]] Windows* windows) {
+    [[maybe_unused]] size_t next = 0;
+    return (... && ReadWindow(isolate, context, receiver, kNames, &(*windows)[next++]));
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Script arguments. Each kind has a type test (Check), which ends the call with
+// the fallback result when it fails, and a conversion (Convert) into the type
+// the operation takes, which runs only after the handles were read.
+
+// A required integer: IsInt32, then Int32Value.
+struct Int {
+  using Type = int;
+  static constexpr bool kRequired = true;
+  static bool Check(v8::Local<v8::Value> value) { return value->IsInt32(); }
+  static bool Convert(v8::Isolate*, v8::Local<v8::Context> context, v8::Local<v8::Value> value,
+                      Type* out) {
+    return value->Int32Value(context).To(out);
+  }
+};
+
+// A required system command: an integer passed on as a SystemCommand
+// unchanged, whether or not it names one of the six.
+struct Command {
+  using Type = SystemCommand;
+  static constexpr bool kRequired = true;
+  static bool Check(v8::Local<v8::Value> value) { return value->IsInt32(); }
+  static bool Convert(v8::Isolate*, v8::Local<v8::Context> context, v8::Local<v8::Value> value,
+                      Type* out) {
+    int32_t number = 0;
+    if (!value->Int32Value(context).To(&number)) return false;
+    *out = static_cast<SystemCommand>(number);
+    return true;
+  }
+};
+
+// A required boolean: only the primitives true and false pass.
+struct Bool {
+  using Type = bool;
+  static constexpr bool kRequired = true;
+  static bool Check(v8::Local<v8::Value> value) { return value->IsBoolean(); }
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value,
+                      Type* out) {
+    *out = value->BooleanValue(isolate);
+    return true;
+  }
+};
+
+// A trailing flag: taken when present and boolean, otherwise kDefault. It
+// never ends a call (an absent argument reads as undefined).
+template <bool kDefault>
+struct OptionalFlag {
+  using Type = bool;
+  static constexpr bool kRequired = false;
+  static bool Check(v8::Local<v8::Value>) { return true; }
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value,
+                      Type* out) {
+    *out = value->IsBoolean() ? value->BooleanValue(isolate) : kDefault;
+    return true;
+  }
+};
+
+// A required file path: a primitive string, handed to the operation as a
+// terminated UTF-16 string that lives for the call. An empty string, or one
+// whose buffer cannot be allocated, fails the conversion, so the operation is
+// not called and the fallback result is returned.
+struct Path {
+  using Type = WidePath;
+  static constexpr bool kRequired = true;
+  static bool Check(v8::Local<v8::Value> value) { return value->IsString(); }
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context,
+                      v8::Local<v8::Value> value, Type* out) {
+    v8::Local<v8::String> text;
+    return value->ToString(context).ToLocal(&text) && out->Assign(isolate, text);
+  }
+};
+
+// Any value, by ToInt32 (numeric strings convert, fractions truncate, what
+// does not convert gives 0). A valueOf that throws leaves its exception
+// pending and nothing is called.
+struct AnyInt32 {
+  using Type = int;
+  static constexpr bool kRequired = false;
+  static bool Check(v8::Local<v8::Value>) { return true; }
+  static bool Convert(v8::Isolate*, v8::Local<v8::Context> context, v8::Local<v8::Value> value,
+                      Type* out) {
+    return value->Int32Value(context).To(out);
+  }
+};
+
+// Any value, by ToBoolean, as the integer 1 or 0.
+struct Truthy {
+  using Type = int;
+  static constexpr bool kRequired = false;
+  static bool Check(v8::Local<v8::Value>) { return true; }
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value,
+                      Type* out) {
+    *out = value->BooleanValue(isolate) ? 1 : 0;
+    return true;
+  }
+};
+
+// The script arguments of a member, in order.
+template <typename... Kinds>
+struct Args {
+  static constexpr size_t kSize = sizeof...(Kinds);
+  static constexpr int kRequired = (0 + ... + (Kinds::kRequired ? 1 : 0));
+  using Values = std::array<v8::Local<v8::Value>, kSize>;
+  using Converted = std::tuple<typename Kinds::Type...>;
+
+  // The count first, then each type test from the first argument on.
+  static bool Check(int count, const Values& values) {
+    return count >= kRequired && CheckEach(values, std::index_sequence_for<Kinds...>());
+  }
+
+  // The first kSize arguments of a call.
+  template <size_t... kIndex>
+  static Values From([[maybe_unused]] const v8::FunctionCallbackInfo<v8::Value>& info,
+                     std::index_sequence<kIndex...>) {
+    return Values{info[static_cast<int>(kIndex)]...};
+  }
+
+  // In argument order; false when a conversion failed.
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context, const Values& values,
+                      Converted* out) {
+    return ConvertEach(isolate, context, values, out, std::index_sequence_for<Kinds...>());
+  }
+
+ private:
+  template <size_t... kIndex>
+  static bool CheckEach([[maybe_unused]] const Values& values, std::index_sequence<kIndex...>) {
+    return (... && Kinds::Check(values[kIndex]));
+  }
+  template <size_t... kIndex>
+  static bool ConvertEach([[maybe_unused]] v8::Isolate* isolate,
+                          [[maybe_unused]] v8::Local<v8::Context> context,
+                          [[maybe_unused]] const Values& values, [[maybe_unused]] Converted* out,
+                          std::index_sequence<kIndex...>) {
+    return (... && Kinds::Convert(isolate, context, values[kIndex], &std::get<kIndex>(*out)));
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Results: how the operation's result becomes the call's result.
+
+// An integer (handles aside): Integer::New of its 32 bits, signed.
+struct Integer {
+  template <typename Info, typename Result>
+  static void Set(const Info& info, Result result) {
+    info.GetReturnValue().Set(v8::Integer::New(info.GetIsolate(), static_cast<int32_t>(result)));
+  }
+};
+
+// A boolean; an integer result counts as true when it is not 0.
+struct Boolean {
+  template <typename Info, typename Result>
+  static void Set(const Info& info, Result result) {
+    info.GetReturnValue().Set(v8::Boolean::New(info.GetIsolate(), result != 0));
+  }
+};
+
+// A window handle, as its 32 bits, signed.
+struct WindowHandle {
+  template <typename Info>
+  static void Set(const Info& info, HWND window) {
+    info.GetReturnValue().Set(v8::Integer::New(info.GetIsolate(), Int32FromWindow(window)));
+  }
+};
+
+// The integer, or undefined when it is negative (a transparency never set).
+struct IntegerUnlessNegative {
+  template <typename Info>
+  static void Set(const Info& info, int result) {
+    if (result < 0) {
+      info.GetReturnValue().SetUndefined();
+    } else {
+      Integer::Set(info, result);
+    }
+  }
+};
+
+// A fresh plain object per call; its fields are set in the order scripts see
+// them enumerate.
+struct GeometryObject {
+  template <typename Info>
+  static void Set(const Info& info, const SIZE& size) {
+    info.GetReturnValue().Set(Make(info.GetIsolate(), {{"width", size.cx}, {"height", size.cy}}));
+  }
+  template <typename Info>
+  static void Set(const Info& info, const POINT& point) {
+    info.GetReturnValue().Set(Make(info.GetIsolate(), {{"x", point.x}, {"y", point.y}}));
+  }
+  template <typename Info>
+  static void Set(const Info& info, const RECT& rect) {
+    info.GetReturnValue().Set(Make(info.GetIsolate(), {{"left", rect.left},
+                                                       {"top", rect.top},
+                                                       {"right", rect.right},
+                                                       {"bottom", rect.bottom}}));
+  }
+
+ private:
+  struct Field {
+    const char* key;
+    LONG value;
+  };
+  template <size_t kCount>
+  static v8::Local<v8::Object> Make(v8::Isolate* isolate, const Field (&fields)[kCount]) {
+    v8::Local<v8::Context> context = isolate->GetCurrentContext();
+    v8::Local<v8::Object> object = v8::Object::New(isolate);
+    for (const Field& field : fields) {
+      v8::Local<v8::Integer> value = v8::Integer::New(isolate, field.value);
+      v8::Local<v8::String> key = v8::String::NewFromUtf8(isolate, field.key).ToLocalChecked();
+      Unexamined(object->Set(context, key, value));
+    }
+    return object;
+  }
+};
+
+// undefined, set explicitly; whatever the operation returned is dropped.
+struct Undefined {
+  template <typename Info, typename... Result>
+  static void Set(const Info& info, Result...) {
+    info.GetReturnValue().SetUndefined();
+  }
+};
+
+// No result is set (a setter, or a member that leaves the call's default).
+struct Unset {
+  template <typename Info, typename... Result>
+  static void Set(const Info&, Result...) {}
+};
+
+// The result of a call whose arguments failed their checks.
+struct OrUndefined {
+  template <typename Info>
+  static void Set(const Info& info) {
+    info.GetReturnValue().SetUndefined();
+  }
+};
+struct OrFalse {
+  template <typename Info>
+  static void Set(const Info& info) {
+    info.GetReturnValue().Set(false);
+  }
+};
+// For members whose checks cannot fail.
+struct NoFallback {
+  template <typename Info>
+  static void Set(const Info&) {}
+};
+
+// ---------------------------------------------------------------------------
+// The pattern itself, after the caller opened the member's handle scope.
+
+template <auto kOperation, typename Windows, typename Arguments, size_t... kWindow,
+          size_t... kArgument>
+decltype(auto) CallOperation(const typename Windows::Windows& windows,
+                             typename Arguments::Converted& arguments,
+                             std::index_sequence<kWindow...>, std::index_sequence<kArgument...>) {
+  return kOperation(windows[kWindow]..., std::get<kArgument>(arguments)...);
+}
+
+template <auto kOperation, typename Windows, typename Result, typename Arguments,
+          typename Fallback, typename Info>
+void Run(const Info& info, int count, const typename Arguments::Values& values) {
+  if (!Arguments::Check(count, values)) return Fallback::Set(info);
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  typename Windows::Windows windows;
+  if (!Windows::Read(isolate, context, info.This(), &windows)) return;
+  typename Arguments::Converted arguments;
+  if (!Arguments::Convert(isolate, context, values, &arguments)) return Fallback::Set(info);
+  auto call = [&] {
+    return CallOperation<kOperation, Windows, Arguments>(
+        windows, arguments, std::make_index_sequence<Windows::kCount>(),
+        std::make_index_sequence<Arguments::kSize>());
+  };
+  if constexpr (std::is_void_v<decltype(call())>) {
+    call();
+    Result::Set(info);
+  } else {
+    Result::Set(info, call());
+  }
+}
+
+// A script function: the receiver is `this`; arguments past the count read as
+// undefined.
+template <auto kOperation, typename Windows, typename Result, typename Arguments = Args<>,
+          typename Fallback = NoFallback>
+void Function(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  static_assert(Arguments::kRequired == 0 || !std::is_same_v<Fallback, NoFallback>,
+                "a member whose arguments can fail their checks needs a fallback result");
+  v8::HandleScope scope(info.GetIsolate());
+  Run<kOperation, Windows, Result, Arguments, Fallback>(
+      info, info.Length(), Arguments::From(info, std::make_index_sequence<Arguments::kSize>()));
+}
+
+// An accessor's getter: the receiver is the object the property was read on.
+template <auto kOperation, typename Windows, typename Result>
+void Getter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::HandleScope scope(info.GetIsolate());
+  Run<kOperation, Windows, Result, Args<>, NoFallback>(info, 0, {});
+}
+
+// An accessor's setter: the assigned value is its one argument; a value that
+// fails the type test is ignored, and nothing is returned.
+template <auto kOperation, typename Windows, typename Kind>
+void Setter(v8::Local<v8::Name>, v8::Local<v8::Value> value,
+            const v8::PropertyCallbackInfo<void>& info) {
+  v8::HandleScope scope(info.GetIsolate());
+  Run<kOperation, Windows, Unset, Args<Kind>, NoFallback>(info, 1, {value});
+}
+
+}  // namespace script
+}  // namespace kiv
+
+#endif  // KIV_SCRIPT_MEMBER_PATTERN_H_

@@ -1,0 +1,203 @@
+// The member table of the "kiv" object. Each line names a member, how its
+// value is made or which operation it calls on which window, its script
+// arguments and its result; script/member_pattern.h carries them out.
+#include "script/members.h"
+
+#include <windows.h>
+
+#include "include/kiv.h"
+#include "script/member_pattern.h"
+#include "script/text.h"
+
+namespace kiv {
+namespace script {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Values.
+
+using ValueMaker = v8::Local<v8::Value> (*)(v8::Isolate*, const Facts&);
+
+template <int32_t Facts::*kFact>
+v8::Local<v8::Value> Fact(v8::Isolate* isolate, const Facts& facts) {
+  return v8::Integer::New(isolate, facts.*kFact);
+}
+
+template <bool (*kSetting)()>
+v8::Local<v8::Value> FlagSetting(v8::Isolate* isolate, const Facts&) {
+  return v8::Boolean::New(isolate, kSetting());
+}
+
+template <const char* (*kSetting)()>
+v8::Local<v8::Value> TextSetting(v8::Isolate* isolate, const Facts&) {
+  return StringFromUtf8(isolate, kSetting());
+}
+
+template <int32_t kValue>
+v8::Local<v8::Value> Constant(v8::Isolate* isolate, const Facts&) {
+  return v8::Integer::New(isolate, kValue);
+}
+
+// The narrow directory is in the ANSI code page (GetModuleFileNameA), so it is
+// decoded from that page, not as UTF-8. Running out of memory here must not
+// throw into the host, so the value is then the empty string.
+v8::Local<v8::Value> ApplicationDirectory(v8::Isolate* isolate, const Facts&) {
+  try {
+    return StringFromAnsi(isolate, GetApplicationDirectoryPath());
+  } catch (...) {
+    return v8::String::Empty(isolate);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Operations whose script form differs from their exported signature.
+
+template <SystemCommand kCommand>
+int CarryOut(HWND form, bool flag) {
+  return DoSystemCommand(form, kCommand, flag);
+}
+
+unsigned long ShowSystemMenuAt(HWND window, int x, int y) {
+  return TrackSystemMenu(window, x, y, nullptr);
+}
+
+// Scripts neither enter nor leave full screen.
+void SetStateFromScript(HWND form, int state) {
+  SetState(form, static_cast<FormState>(state), false);
+}
+
+// Only a value that fits the byte reaches the host; others change nothing.
+void SetTransparencyInRange(HWND form, int value) {
+  if (value >= 0 && value <= 255) SetTransparency(form, static_cast<unsigned char>(value));
+}
+
+// Looked up anew on every read, so a renderer window the browser replaced is
+// found on the next one.
+HWND RendererWindowOf(HWND browser) {
+  return GetRendererWindowHandle(GetWidgetWindowHandle(browser));
+}
+
+// Both the form and the page's renderer window learn the areas, form first.
+template <void (*kSetAreas)(HWND, int, int)>
+void OnFormAndRenderer(HWND form, HWND renderer, int first, int second) {
+  kSetAreas(form, first, second);
+  kSetAreas(renderer, first, second);
+}
+
+// ---------------------------------------------------------------------------
+// The table.
+
+using Top = On<kTopWindowHandle>;
+using Browser = On<kBrowserWindowHandle>;
+using Renderer = On<kRendererWindowHandle>;
+using TopAndBrowser = On<kTopWindowHandle, kBrowserWindowHandle>;
+using TopAndRenderer = On<kTopWindowHandle, kRendererWindowHandle>;
+using Nowhere = On<>;
+using SizeOrPosition = Args<Int, Int, OptionalFlag<true>>;
+
+constexpr Member Value(const char* name, Group group, ValueMaker value) {
+  return {name, group, value, nullptr, nullptr, nullptr};
+}
+constexpr Member Method(const char* name, v8::FunctionCallback function) {
+  return {name, Group::kForm, nullptr, function, nullptr, nullptr};
+}
+constexpr Member Accessor(const char* name, Group group, v8::AccessorNameGetterCallback getter,
+                          v8::AccessorNameSetterCallback setter = nullptr) {
+  return {name, group, nullptr, nullptr, getter, setter};
+}
+
+constexpr Group kAlways = Group::kAlways;
+constexpr Group kNode = Group::kNode;
+constexpr Group kForm = Group::kForm;
+
+// clang-format off
+constexpr Member kMembers[] = {
+    Value("ppid", kAlways, Fact<&Facts::main_process_id>),
+    Value("mainWindowHandle", kAlways, Fact<&Facts::main_window>),
+    Value("browserWindowHandle", kAlways, Fact<&Facts::browser_window>),
+    Value("topWindowHandle", kAlways, Fact<&Facts::top_window>),
+    Accessor("widgetWindowHandle", kAlways, Getter<GetWidgetWindowHandle, Browser, WindowHandle>),
+    Accessor("rendererWindowHandle", kAlways, Getter<RendererWindowOf, Browser, WindowHandle>),
+    Accessor("aeroGlassEnabled", kAlways, Getter<IsAeroGlassEnabled, Nowhere, Boolean>),
+    Value("singleProcess", kAlways, FlagSetting<SingleProcess>),
+
+    Value("lockedPath", kNode, TextSetting<LockedPath>),
+    Value("disabledNodeModules", kNode, TextSetting<DisabledNodeModules>),
+    Value("enabledNodeModules", kNode, TextSetting<EnabledNodeModules>),
+    Value("nodeThirdPartyNativeModulesDisabled", kNode,
+          FlagSetting<DisableNodeThirdPartyNativeModules>),
+
+    // Placement, activation, form states, system commands and directions.
+    Value("SYSTEMDEFAULT", kForm, Constant<-1>),
+    Value("PARENTCENTERED", kForm, Constant<-2>),
+    Value("SCREENCENTERED", kForm, Constant<-3>),
+    Value("ACTIVATED", kForm, Constant<0>),
+    Value("INACTIVATED", kForm, Constant<1>),
+    Value("NORMAL", kForm, Constant<NORMAL>),
+    Value("MINIMIZED", kForm, Constant<MINIMIZED>),
+    Value("MAXIMIZED", kForm, Constant<MAXIMIZED>),
+    Value("HIDDEN", kForm, Constant<HIDDEN>),
+    Value("FULLSCREEN", kForm, Constant<FULLSCREEN>),
+    Value("RESTORE", kForm, Constant<static_cast<int32_t>(SystemCommand::RESTORE)>),
+    Value("MOVE", kForm, Constant<static_cast<int32_t>(SystemCommand::MOVE)>),
+    Value("SIZE", kForm, Constant<static_cast<int32_t>(SystemCommand::SIZE)>),
+    Value("MINIMIZE", kForm, Constant<static_cast<int32_t>(SystemCommand::MINIMIZE)>),
+    Value("MAXIMIZE", kForm, Constant<static_cast<int32_t>(SystemCommand::MAXIMIZE)>),
+    Value("CLOSE", kForm, Constant<static_cast<int32_t>(SystemCommand::CLOSE)>),
+    Value("TOP", kForm, Constant<0>),
+    Value("TOPRIGHT", kForm, Constant<1>),
+    Value("RIGHT", kForm, Constant<2>),
+    Value("BOTTOMRIGHT", kForm, Constant<3>),
+    Value("BOTTOM", kForm, Constant<4>),
+    Value("BOTTOMLEFT", kForm, Constant<5>),
+    Value("LEFT", kForm, Constant<6>),
+    Value("TOPLEFT", kForm, Constant<7>),
+
+    Method("restore", Function<CarryOut<SystemCommand::RESTORE>, Top, Undefined, Args<OptionalFlag<false>>>),
+    Method("move", Function<CarryOut<SystemCommand::MOVE>, Top, Undefined, Args<OptionalFlag<false>>>),
+    Method("size", Function<CarryOut<SystemCommand::SIZE>, Top, Undefined, Args<OptionalFlag<false>>>),
+    Method("minimize", Function<CarryOut<SystemCommand::MINIMIZE>, Top, Undefined, Args<OptionalFlag<false>>>),
+    Method("maximize", Function<CarryOut<SystemCommand::MAXIMIZE>, Top, Undefined, Args<OptionalFlag<false>>>),
+    Method("close", Function<CarryOut<SystemCommand::CLOSE>, Top, Undefined, Args<OptionalFlag<false>>>),
+    Method("showSystemMenu", Function<ShowSystemMenuAt, Renderer, Integer, Args<Int, Int>, OrUndefined>),
+    Method("deleteSystemCommand", Function<DeleteSystemCommand, Top, Boolean, Args<Command>, OrFalse>),
+    Method("enableSystemCommand", Function<EnableSystemCommand, Renderer, Boolean, Args<Command, Bool>, OrUndefined>),
+    Method("insertSystemCommand", Function<InsertSystemCommand, Top, Boolean, Args<Command, Int>, OrFalse>),
+    Accessor("formState", kForm, Getter<GetState, Top, Integer>, Setter<SetStateFromScript, Top, Int>),
+    Accessor("formActivation", kForm, Getter<IsFormActivated, Top, Boolean>),
+    Method("setAsParentForm", Function<SetAsParentForm, Browser, Undefined, Args<Bool>, OrUndefined>),
+    Accessor("topMost", kForm, Getter<IsTopMost, Top, Boolean>, Setter<SetTopMost, Top, Bool>),
+    Method("sizeTo", Function<SizeTo, Top, GeometryObject, SizeOrPosition, OrUndefined>),
+    Method("moveTo", Function<MoveTo, Top, GeometryObject, SizeOrPosition, OrUndefined>),
+    Accessor("formEnabled", kForm, Getter<IsFormEnabled, Top, Boolean>, Setter<SetFormEnable, TopAndBrowser, Truthy>),
+    Method("focusForm", Function<FocusForm, Top, Boolean>),
+    Accessor("transparency", kForm, Getter<GetTransparency, Top, IntegerUnlessNegative>, Setter<SetTransparencyInRange, Top, AnyInt32>),
+    Method("setAsTitleBarAreas", Function<OnFormAndRenderer<SetAsTitleBarAreas>, TopAndRenderer, Undefined, Args<Int, Int>, OrUndefined>),
+    Method("setAsNonBorderAreas", Function<OnFormAndRenderer<SetAsNonBorderAreas>, TopAndRenderer, Undefined, Args<Int, Int>, OrUndefined>),
+    Method("setAsSystemMenuIconAreas", Function<OnFormAndRenderer<SetAsSystemMenuIconAreas>, TopAndRenderer, Undefined, Args<Int, Int>, OrUndefined>),
+    Method("setPopupFormSize", Function<SetPopupFormSize, Browser, Undefined, Args<Int, Int>, OrUndefined>),
+    Method("setPopupFormPosition", Function<SetPopupFormPosition, Browser, Undefined, Args<Int, Int>, OrUndefined>),
+    Accessor("minWidth", kForm, Getter<GetMinWidth, Browser, Integer>, Setter<SetMinWidth, Browser, Int>),
+    Accessor("minHeight", kForm, Getter<GetMinHeight, Browser, Integer>, Setter<SetMinHeight, Browser, Int>),
+    Accessor("maxWidth", kForm, Getter<GetMaxWidth, Browser, Integer>, Setter<SetMaxWidth, Browser, Int>),
+    Accessor("maxHeight", kForm, Getter<GetMaxHeight, Browser, Integer>, Setter<SetMaxHeight, Browser, Int>),
+    Method("getSize", Function<GetSize, Top, GeometryObject>),
+    Method("getPosition", Function<GetPosition, Top, GeometryObject>),
+    Value("applicationDirectoryPath", kForm, ApplicationDirectory),
+    Method("getWorkspaceRect", Function<GetWorkspaceRect, Top, GeometryObject>),
+    Method("setFormIcon", Function<SetFormIcon, Top, Boolean, Args<Path>, OrFalse>),
+    Method("terminate", Function<Terminate, Top, Boolean>),
+    Method("cancelMode", Function<CancelMode, Top, Unset>),
+    Method("getMaximizedAdjustedBorderWidth", Function<GetMaximizedAdjustedBorderWidth, Renderer, Integer>),
+};
+// clang-format on
+
+}  // namespace
+
+const Member* Members(size_t* count) {
+  *count = sizeof(kMembers) / sizeof(kMembers[0]);
+  return kMembers;
+}
+
+}  // namespace script
+}  // namespace kiv
