@@ -1,0 +1,71 @@
+// What kiv-host, the reference host, gives page scripts besides "kiv":
+// console.log and the host object. A page in a real CEF host has neither.
+
+declare const console: {
+  /** One line on stdout: strings as they are, objects and arrays as JSON. */
+  log(...values: unknown[]): void;
+};
+
+/** The four windows of the reference host. */
+type KivHostWindow = "main" | "browser" | "widget" | "renderer";
+
+/** One message a host window received; numbers are their low 32 bits, signed. */
+interface KivHostMessage {
+  readonly window: KivHostWindow;
+  /** The protocol's name: "FM_SIZE_TO", "WM_SYSCOMMAND", ... */
+  readonly message: string;
+  readonly wParam: number;
+  readonly lParam: number;
+  /** What the window procedure answered. */
+  readonly result: number;
+}
+
+/** An area as the host keeps it: see the host's protocol in the README. */
+interface KivHostArea {
+  readonly width: number;
+  readonly height: number;
+}
+
+/** What the host keeps for its form. */
+interface KivHostForm {
+  /** False once the form has been closed or terminated. */
+  readonly alive: boolean;
+  readonly minWidth: number;
+  readonly minHeight: number;
+  readonly maxWidth: number;
+  readonly maxHeight: number;
+  /** -1 until set. */
+  readonly transparency: number;
+  readonly popupSize: { readonly width: number; readonly height: number };
+  readonly popupPosition: { readonly x: number; readonly y: number };
+  readonly parentForm: boolean;
+  readonly systemCommandFlag: boolean;
+  readonly titleBarArea: KivHostArea;
+  readonly nonBorderArea: KivHostArea;
+  readonly systemMenuIconArea: KivHostArea;
+  /** The Win32 commands (SC_...) that the page greyed. */
+  readonly greyedCommands: readonly number[];
+}
+
+interface KivHost {
+  /**
+   * Dispatches what waits in the host's queue, then returns the messages its
+   * windows received since the previous call, in order of arrival: every form
+   * message, and WM_SIZE, WM_SYSCOMMAND, WM_CANCELMODE, WM_SETICON, WM_CLOSE
+   * and WM_NCHITTEST to the form.
+   */
+  messages(): KivHostMessage[];
+  form(): KivHostForm;
+  /** The form's WM_NCHITTEST answer by name ("HTCAPTION") for a point in its client area. */
+  hitTest(x: number, y: number): string;
+  /** The host's window handles, as "kiv" gives them (form: the one "topWindowHandle" names). */
+  readonly windows: {
+    readonly main: number;
+    readonly browser: number;
+    readonly widget: number;
+    readonly renderer: number;
+    readonly form: number;
+  };
+}
+
+declare const host: KivHost;
