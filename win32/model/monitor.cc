@@ -21,12 +21,21 @@ void EnsureMonitors() {
   state.monitors.push_back(primary);
 }
 
+// An empty rectangle counts as the single pixel at its top-left corner, so
+// the empty rectangle at the origin lies on the primary monitor.
+RECT NonEmpty(const RECT& rect) {
+  if (rect.right > rect.left && rect.bottom > rect.top) return rect;
+  return {rect.left, rect.top, rect.left + 1, rect.top + 1};
+}
+
 long long Overlap(const RECT& a, const RECT& b) {
-  long long width = std::min(a.right, b.right) - std::max(a.left, b.left);
-  long long height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  long long width = static_cast<long long>(std::min(a.right, b.right)) - std::max(a.left, b.left);
+  long long height = static_cast<long long>(std::min(a.bottom, b.bottom)) - std::max(a.top, b.top);
   return (width > 0 && height > 0) ? width * height : 0;
 }
 
+// The square of the distance between the nearest edges (0 along an axis on
+// which the two overlap).
 long long DistanceSquared(const RECT& a, const RECT& b) {
   long long dx = std::max<long long>({0, static_cast<long long>(b.left) - a.right, static_cast<long long>(a.left) - b.right});
   long long dy = std::max<long long>({0, static_cast<long long>(b.top) - a.bottom, static_cast<long long>(a.top) - b.bottom});
@@ -49,7 +58,8 @@ const Monitor& Primary() {
   return GetState().monitors.front();
 }
 
-HMONITOR FromRect(const RECT& rect, DWORD flags) {
+// The monitor with the largest intersection (the first of equals), or null.
+const Monitor* Intersecting(const RECT& rect) {
   EnsureMonitors();
   const Monitor* best = nullptr;
   long long best_overlap = 0;
@@ -60,26 +70,35 @@ HMONITOR FromRect(const RECT& rect, DWORD flags) {
       best_overlap = overlap;
     }
   }
-  if (best != nullptr) return best->handle;
-  if (flags == MONITOR_DEFAULTTOPRIMARY) return Primary().handle;
-  if (flags != MONITOR_DEFAULTTONEAREST) return nullptr;
-  return NearestMonitor(rect).handle;
+  return best;
+}
+
+HMONITOR FromRect(const RECT& given, DWORD flags) {
+  RECT rect = NonEmpty(given);
+  if (const Monitor* monitor = Intersecting(rect)) return monitor->handle;
+  if (flags & MONITOR_DEFAULTTOPRIMARY) return Primary().handle;
+  if (flags & MONITOR_DEFAULTTONEAREST) return NearestMonitor(rect).handle;
+  return nullptr;
+}
+
+RECT VirtualScreen() {
+  EnsureMonitors();
+  RECT bounds = GetState().monitors.front().monitor;
+  for (const Monitor& monitor : GetState().monitors) {
+    bounds.left = std::min(bounds.left, monitor.monitor.left);
+    bounds.top = std::min(bounds.top, monitor.monitor.top);
+    bounds.right = std::max(bounds.right, monitor.monitor.right);
+    bounds.bottom = std::max(bounds.bottom, monitor.monitor.bottom);
+  }
+  return bounds;
 }
 
 }  // namespace
 
-const Monitor& NearestMonitor(const RECT& rect) {
-  EnsureMonitors();
+const Monitor& NearestMonitor(const RECT& given) {
+  RECT rect = NonEmpty(given);
+  if (const Monitor* monitor = Intersecting(rect)) return *monitor;
   const Monitor* best = nullptr;
-  long long best_overlap = 0;
-  for (const Monitor& monitor : GetState().monitors) {
-    long long overlap = Overlap(rect, monitor.monitor);
-    if (overlap > best_overlap) {
-      best = &monitor;
-      best_overlap = overlap;
-    }
-  }
-  if (best != nullptr) return *best;
   long long best_distance = 0;
   for (const Monitor& monitor : GetState().monitors) {
     long long distance = DistanceSquared(rect, monitor.monitor);
@@ -116,19 +135,27 @@ void SetMonitors(const std::vector<MonitorSpec>& monitors) {
 
 extern "C" {
 
-// MonitorFromRect: the monitor with the largest intersection; without one,
-// by the flags (null, the primary, or the nearest).
+// MonitorFromRect: the monitor with the largest intersection (an empty
+// rectangle counts as its top-left pixel); without one, the primary or the
+// nearest monitor as the flags ask, else null.
 HMONITOR WINAPI MonitorFromRect(LPCRECT rect, DWORD flags) {
   Lock lock(GetState().mutex);
   if (rect == nullptr) return nullptr;
   return FromRect(*rect, flags);
 }
 
+// MonitorFromWindow: by the window rectangle, or by the restored rectangle of
+// a minimised window, which lies far off screen. A handle that is no window
+// gets the primary monitor unless the flags ask for null.
 HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags) {
   RECT rect = {};
-  if (!GetWindowRect(window, &rect)) {
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof placement;
+  if (IsIconic(window) && GetWindowPlacement(window, &placement)) {
+    rect = placement.rcNormalPosition;
+  } else if (!GetWindowRect(window, &rect)) {
     Lock lock(GetState().mutex);
-    return flags == MONITOR_DEFAULTTONULL ? nullptr : Primary().handle;
+    return (flags & (MONITOR_DEFAULTTOPRIMARY | MONITOR_DEFAULTTONEAREST)) ? Primary().handle : nullptr;
   }
   return MonitorFromRect(&rect, flags);
 }
@@ -138,30 +165,51 @@ HMONITOR WINAPI MonitorFromPoint(POINT point, DWORD flags) {
   return MonitorFromRect(&rect, flags);
 }
 
-// GetMonitorInfoW: needs cbSize of MONITORINFO (or the larger MONITORINFOEXW).
+// GetMonitorInfoW: cbSize must be exactly that of MONITORINFO (the model's
+// headers have no MONITORINFOEXW); like Wine, a failure sets no error.
 BOOL WINAPI GetMonitorInfoW(HMONITOR handle, LPMONITORINFO info) {
   Lock lock(GetState().mutex);
   const Monitor* monitor = FindMonitor(handle);
-  if (monitor == nullptr || info == nullptr || info->cbSize < sizeof(MONITORINFO)) {
-    SetError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+  if (monitor == nullptr || info == nullptr || info->cbSize != sizeof(MONITORINFO)) return FALSE;
   info->rcMonitor = monitor->monitor;
   info->rcWork = monitor->work;
   info->dwFlags = monitor->primary ? MONITORINFOF_PRIMARY : 0;
   return TRUE;
 }
 
+// GetSystemMetrics: the screen is the primary monitor; frame and track sizes
+// are those of Wine's default theme, the largest track size the virtual
+// screen plus two sizing frames and four pixels.
 int WINAPI GetSystemMetrics(int index) {
   Lock lock(GetState().mutex);
   const Monitor& primary = Primary();
+  RECT virtual_screen = VirtualScreen();
+  constexpr int kFrame = 4;
   switch (index) {
     case SM_CXSCREEN: return primary.monitor.right - primary.monitor.left;
     case SM_CYSCREEN: return primary.monitor.bottom - primary.monitor.top;
+    case SM_CYCAPTION: return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return kFrame;
+    case SM_CXMINTRACK: return 116;
+    case SM_CYMINTRACK: return 27;
     case SM_CXICON:
     case SM_CYICON: return 32;
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
+    case SM_CYSMCAPTION: return 16;
+    case SM_CXMINIMIZED: return 160;
+    case SM_CYMINIMIZED: return 24;
+    case SM_CXMAXTRACK: return virtual_screen.right - virtual_screen.left + 4 + 2 * kFrame;
+    case SM_CYMAXTRACK: return virtual_screen.bottom - virtual_screen.top + 4 + 2 * kFrame;
+    case SM_XVIRTUALSCREEN: return virtual_screen.left;
+    case SM_YVIRTUALSCREEN: return virtual_screen.top;
+    case SM_CXVIRTUALSCREEN: return virtual_screen.right - virtual_screen.left;
+    case SM_CYVIRTUALSCREEN: return virtual_screen.bottom - virtual_screen.top;
     case SM_CMONITORS: return static_cast<int>(GetState().monitors.size());
   }
   return 0;

@@ -1,5 +1,6 @@
 // user32: showing, placing and activating windows (ShowWindow, SetWindowPos,
 // placement, rectangles, activation, focus, enabling, layered attributes).
+// Wine is the reference: where it and the documentation differ, Wine wins.
 #include <algorithm>
 
 #include "model/internal.h"
@@ -9,10 +10,18 @@ using namespace win32model;
 namespace win32model {
 namespace {
 
+// Flags Windows adds to the WINDOWPOS of WM_WINDOWPOSCHANGED for what did not
+// change, and for a change of minimised or maximised state. The SDK headers
+// leave them out.
+constexpr UINT kNoClientSize = 0x0800;
+constexpr UINT kNoClientMove = 0x1000;
+constexpr UINT kStateChanged = 0x8000;
+
+// Minimised windows are parked off screen, as Wine's null driver does.
 constexpr int kMinimizedX = -32000;
 constexpr int kMinimizedY = -32000;
-constexpr int kMinimizedWidth = 160;
-constexpr int kMinimizedHeight = 28;
+
+bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 std::vector<HWND>* Siblings(const Window& window) {
   if (window.parent == nullptr) return &GetState().top_level;
@@ -27,9 +36,12 @@ bool IsTopMost(HWND window) {
 
 // Moves the window within its siblings' Z order as SetWindowPos's
 // insert-after argument says, keeping top-most windows above the rest.
-void Reorder(Window& window, HWND insert_after) {
+// Returns whether the order or the top-most flag changed.
+bool Reorder(Window& window, HWND insert_after) {
   std::vector<HWND>* siblings = Siblings(window);
-  if (siblings == nullptr) return;
+  if (siblings == nullptr) return false;
+  const std::vector<HWND> before = *siblings;
+  const DWORD ex_style = window.ex_style;
   bool top_level = window.parent == nullptr;
   if (top_level && insert_after == HWND_TOPMOST) window.ex_style |= WS_EX_TOPMOST;
   if (top_level && (insert_after == HWND_NOTOPMOST || insert_after == HWND_BOTTOM)) {
@@ -39,141 +51,283 @@ void Reorder(Window& window, HWND insert_after) {
   auto position = siblings->begin();
   if (insert_after == HWND_BOTTOM) {
     position = siblings->end();
-  } else if (insert_after == HWND_TOP || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST) {
-    if (top_level && !(window.ex_style & WS_EX_TOPMOST)) {
-      while (position != siblings->end() && IsTopMost(*position)) ++position;
-    }
-  } else {
+  } else if (insert_after != HWND_TOP && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
     auto after = std::find(siblings->begin(), siblings->end(), insert_after);
     position = after == siblings->end() ? siblings->begin() : after + 1;
-    if (top_level && !(window.ex_style & WS_EX_TOPMOST)) {
-      while (position != siblings->end() && IsTopMost(*position)) ++position;
-    }
+  }
+  if (top_level && !(window.ex_style & WS_EX_TOPMOST)) {
+    while (position != siblings->end() && IsTopMost(*position)) ++position;
   }
   siblings->insert(position, window.handle);
+  return *siblings != before || window.ex_style != ex_style;
 }
 
-// The default limits and maximised placement that DefWindowProcW would put in
-// WM_GETMINMAXINFO, then the window's own answer.
+// The client rectangle in the parent's client coordinates.
+RECT ClientRectInParent(const Window& window) {
+  if (window.style & WS_MINIMIZE) return {window.rect.left, window.rect.top, window.rect.left, window.rect.top};
+  RECT insets = FrameInsets(window.style, window.ex_style);
+  RECT client = {window.rect.left + insets.left, window.rect.top + insets.top, window.rect.right - insets.right,
+                 window.rect.bottom - insets.bottom};
+  client.right = std::max(client.right, client.left);
+  client.bottom = std::max(client.bottom, client.top);
+  return client;
+}
+
+// WM_GETMINMAXINFO as Wine fills it: the maximised size and position for the
+// primary monitor, the track sizes from the system metrics; then the window's
+// own answer. What the window left alone is fitted to the monitor it is on:
+// its work area for a window with a maximise box and a caption (or an
+// overlapped one), the whole monitor for any other, so a plain popup covers
+// the taskbar when maximised. A child window maximises over its parent's
+// client area.
 MINMAXINFO MinMaxInfo(HWND window) {
   MINMAXINFO info = {};
+  POINT inc = {};
+  RECT area = {};
+  bool top_level = false;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
     if (record == nullptr) return info;
-    const Monitor& monitor = NearestMonitor(ScreenRect(*record));
-    RECT insets = FrameInsets(record->style, record->ex_style);
-    int border = insets.left;
-    info.ptMaxSize = {monitor.work.right - monitor.work.left + 2 * border,
-                      monitor.work.bottom - monitor.work.top + 2 * border};
-    info.ptMaxPosition = {-border, -border};
-    info.ptMinTrackSize = {(record->style & WS_THICKFRAME) ? 112 : 0, (record->style & WS_CAPTION) ? 27 : 0};
-    info.ptMaxTrackSize = {monitor.monitor.right - monitor.monitor.left + 2 * border + 12,
-                           monitor.monitor.bottom - monitor.monitor.top + 2 * border + 12};
+    DWORD style = record->style;
+    DWORD framed = (style & WS_CAPTION) == WS_CAPTION ? style & ~WS_BORDER : style;  // the caption itself is off screen
+    RECT insets = FrameInsets(framed, record->ex_style);
+    inc = {insets.left, insets.top};
+    top_level = record->parent == nullptr;
+    RECT base = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!top_level) {
+      if (Window* parent = FindWindowRecord(record->parent)) {
+        RECT client = ClientRectInParent(*parent);
+        base = {0, 0, client.right - client.left, client.bottom - client.top};
+      }
+    }
+    info.ptMaxSize = {base.right - base.left + 2 * inc.x, base.bottom - base.top + 2 * inc.y};
+    info.ptMaxPosition = {base.left - inc.x, base.top - inc.y};
+    if (style & (WS_DLGFRAME | WS_BORDER)) {
+      info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    } else {
+      info.ptMinTrackSize = {2 * inc.x, 2 * inc.y};
+    }
+    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    if (top_level) {
+      RECT placed = (style & WS_MINIMIZE) ? record->normal_rect : record->rect;
+      const Monitor& monitor = NearestMonitor(placed);
+      bool to_work_area = (style & WS_MAXIMIZEBOX) &&
+                          ((style & WS_CAPTION) == WS_CAPTION || !(style & (WS_CHILD | WS_POPUP)));
+      area = to_work_area ? monitor.work : monitor.monitor;
+    }
   }
+  const MINMAXINFO defaults = info;
   SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  if (top_level) {
+    if (SamePoint(info.ptMaxSize, defaults.ptMaxSize)) {
+      info.ptMaxSize = {area.right - area.left + 2 * inc.x, area.bottom - area.top + 2 * inc.y};
+    }
+    if (SamePoint(info.ptMaxPosition, defaults.ptMaxPosition)) {
+      info.ptMaxPosition = {area.left - inc.x, area.top - inc.y};
+    }
+  }
   return info;
 }
 
-// One change of place, size, Z order or visibility, with its notifications.
+// Every window whose procedure leaves WM_NCACTIVATE and WM_ACTIVATE to
+// DefWindowProcW sees both, the old active window first.
+void NotifyActivation(HWND previous, HWND next) {
+  if (previous != nullptr && IsWindow(previous)) {
+    SendMessageW(previous, WM_NCACTIVATE, FALSE, 0);
+    SendMessageW(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
+  }
+  if (next != nullptr && IsWindow(next)) {
+    SendMessageW(next, WM_NCACTIVATE, TRUE, 0);
+    SendMessageW(next, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+  }
+}
+
+// Leaves a thread without an active window; the foreground goes with it when
+// it was that thread's.
+void Deactivate(DWORD thread_id) {
+  HWND previous = nullptr;
+  {
+    Lock lock(GetState().mutex);
+    ThreadQueue& queue = QueueOf(thread_id);
+    previous = queue.active;
+    queue.active = nullptr;
+    Window* foreground = FindWindowRecord(GetState().foreground);
+    if (foreground == nullptr || foreground->thread_id == thread_id) GetState().foreground = nullptr;
+  }
+  NotifyActivation(previous, nullptr);
+}
+
+// One change of place, size, Z order or visibility, with its notifications:
+// WM_WINDOWPOSCHANGING carries the caller's values, WM_WINDOWPOSCHANGED the
+// result, with the flags of what did not change added; when nothing changed
+// at all the second is not sent.
 BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
+  if (!(flags & SWP_NOSIZE)) {
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+  }
   WINDOWPOS position = {window, insert_after, x, y, cx, cy, flags};
   {
     Lock lock(GetState().mutex);
-    Window* record = FindWindowRecord(window);
-    if (record == nullptr) {
+    if (FindWindowRecord(window) == nullptr) {
       SetError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
-    }
-    if (flags & SWP_NOMOVE) {
-      position.x = record->rect.left;
-      position.y = record->rect.top;
-    }
-    if (flags & SWP_NOSIZE) {
-      position.cx = record->rect.right - record->rect.left;
-      position.cy = record->rect.bottom - record->rect.top;
     }
   }
   if (!(flags & SWP_NOSENDCHANGING)) {
     SendMessageW(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
   }
   bool activate = false;
+  bool notify = false;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
     if (record == nullptr) return FALSE;
-    if (cx < 0) position.cx = 0;
-    if (cy < 0) position.cy = 0;
-    record->rect = {position.x, position.y, position.x + position.cx, position.y + position.cy};
+    UINT done = position.flags;
+    const RECT old_rect = record->rect;
+    const RECT old_client = ClientRectInParent(*record);
+    POINT origin = {old_rect.left, old_rect.top};
+    if (!(done & SWP_NOMOVE)) origin = {position.x, position.y};
+    SIZE size = {old_rect.right - old_rect.left, old_rect.bottom - old_rect.top};
+    if (!(done & SWP_NOSIZE)) size = {std::max(position.cx, 0), std::max(position.cy, 0)};
+    record->rect = {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
     if (!(record->style & (WS_MINIMIZE | WS_MAXIMIZE))) record->normal_rect = record->rect;
-    if (!(flags & SWP_NOZORDER)) Reorder(*record, insert_after);
-    if (flags & SWP_SHOWWINDOW) record->style |= WS_VISIBLE;
-    if (flags & SWP_HIDEWINDOW) record->style &= ~WS_VISIBLE;
-    activate = !(flags & SWP_NOACTIVATE) && record->parent == nullptr && (record->style & WS_VISIBLE);
+    if (origin.x == old_rect.left && origin.y == old_rect.top) done |= SWP_NOMOVE;
+    if (size.cx == old_rect.right - old_rect.left && size.cy == old_rect.bottom - old_rect.top) done |= SWP_NOSIZE;
+    if (!(done & SWP_NOZORDER) && !Reorder(*record, position.hwndInsertAfter)) done |= SWP_NOZORDER;
+    bool visible = (record->style & WS_VISIBLE) != 0;
+    if (done & SWP_SHOWWINDOW) {
+      if (visible) done &= ~SWP_SHOWWINDOW;
+      record->style |= WS_VISIBLE;
+    } else if (done & SWP_HIDEWINDOW) {
+      if (!visible) done &= ~SWP_HIDEWINDOW;
+      record->style &= ~WS_VISIBLE;
+    }
+    const RECT new_client = ClientRectInParent(*record);
+    if (new_client.left == old_client.left && new_client.top == old_client.top) done |= kNoClientMove;
+    if (new_client.right - new_client.left == old_client.right - old_client.left &&
+        new_client.bottom - new_client.top == old_client.bottom - old_client.top) {
+      done |= kNoClientSize;
+    }
+    activate = !(done & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && record->parent == nullptr;
+    constexpr UINT kUnchanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER;
+    notify = (done & (kUnchanged | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | kStateChanged)) != kUnchanged;
+    position = {window, position.hwndInsertAfter, origin.x, origin.y, size.cx, size.cy, done};
   }
   if (activate) Activate(window);
-  SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  if (notify) SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   return TRUE;
 }
 
-// After a window is hidden, minimised or destroyed, the next visible top-level
-// window of the same thread becomes active, as Windows does.
+// After the active window is hidden, the next visible top-level window of the
+// same thread becomes active; without one the thread has none.
 void ActivateNext(HWND leaving) {
   HWND next = nullptr;
+  DWORD thread_id = 0;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(leaving);
     if (record == nullptr) return;
-    ThreadQueue& queue = QueueOf(record->thread_id);
+    thread_id = record->thread_id;
+    ThreadQueue& queue = QueueOf(thread_id);
+    // The focus leaves a hidden window for its parent (none at the top level).
+    if (queue.focus == leaving || IsChild(leaving, queue.focus)) queue.focus = record->parent;
     if (queue.active != leaving) return;
     for (HWND top : GetState().top_level) {
       Window* other = FindWindowRecord(top);
-      if (top != leaving && other != nullptr && other->thread_id == record->thread_id &&
-          (other->style & WS_VISIBLE) && !(other->style & (WS_MINIMIZE | WS_DISABLED))) {
+      if (top != leaving && other != nullptr && other->thread_id == thread_id && (other->style & WS_VISIBLE) &&
+          !(other->style & (WS_MINIMIZE | WS_DISABLED))) {
         next = top;
         break;
       }
     }
-    if (next == nullptr) {
-      queue.active = nullptr;
-      if (queue.focus == leaving || IsChild(leaving, queue.focus)) queue.focus = nullptr;
-      if (GetState().foreground == leaving) GetState().foreground = nullptr;
+  }
+  if (next != nullptr) {
+    Activate(next);
+  } else {
+    Deactivate(thread_id);
+  }
+}
+
+// Wine's WINPOS_MinMaximize: changes the minimised and maximised bits for a
+// show command and says where the window goes; kStateChanged when the state
+// changed, SWP_NOSIZE | SWP_NOMOVE when the window stays where it is.
+UINT ChangeState(HWND window, int command, RECT* target) {
+  if (command == SW_MINIMIZE) {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr || (record->style & WS_MINIMIZE)) return SWP_NOSIZE | SWP_NOMOVE;
+    record->restore_maximized = (record->style & WS_MAXIMIZE) != 0;
+    record->style = (record->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+    record->min_position = {kMinimizedX, kMinimizedY};
+    *target = {kMinimizedX, kMinimizedY, kMinimizedX + GetSystemMetrics(SM_CXMINIMIZED),
+               kMinimizedY + GetSystemMetrics(SM_CYMINIMIZED)};
+    return kStateChanged;
+  }
+  bool maximize = command == SW_MAXIMIZE;
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr) return SWP_NOSIZE | SWP_NOMOVE;
+    if (!maximize) {
+      if (!(record->style & (WS_MINIMIZE | WS_MAXIMIZE))) return SWP_NOSIZE | SWP_NOMOVE;
+      // Restoring a window that was maximised when it was minimised maximises it again.
+      maximize = (record->style & WS_MINIMIZE) && record->restore_maximized;
+      if (!maximize) {
+        record->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        *target = record->normal_rect;
+        return kStateChanged;
+      }
     }
   }
-  if (next != nullptr) Activate(next);
+  MINMAXINFO info = MinMaxInfo(window);
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) return SWP_NOSIZE | SWP_NOMOVE;
+  *target = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+             info.ptMaxPosition.y + info.ptMaxSize.y};
+  if (record->style & WS_MAXIMIZE) return 0;
+  record->style = (record->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+  return kStateChanged;
 }
 
 }  // namespace
 
-RECT FrameInsets(DWORD style, DWORD) {
+// The frame Wine's AdjustWindowRectEx puts around the client area: two pixels
+// of outer edge for a thick or dialog frame, the rest of a sizing border, one
+// pixel of border, and the caption.
+RECT FrameInsets(DWORD style, DWORD ex_style) {
   int border = 0;
-  if (style & WS_THICKFRAME) {
-    border = 4;
-  } else if (style & WS_DLGFRAME) {
-    border = 3;
-  } else if (style & WS_BORDER) {
-    border = 1;
+  if ((ex_style & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME))) border = 2;
+  if (style & WS_THICKFRAME) border += GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXDLGFRAME);
+  if ((style & (WS_BORDER | WS_DLGFRAME)) || (ex_style & WS_EX_DLGMODALFRAME)) ++border;
+  int caption = 0;
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    caption = GetSystemMetrics((ex_style & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
   }
-  int caption = (style & WS_CAPTION) == WS_CAPTION ? 18 : 0;
   return {border, border + caption, border, border};
 }
 
+// A minimised window has an empty client area at its own origin.
 POINT ClientOrigin(const Window& window) {
   RECT screen = ScreenRect(window);
+  if (window.style & WS_MINIMIZE) return {screen.left, screen.top};
   RECT insets = FrameInsets(window.style, window.ex_style);
   return {screen.left + insets.left, screen.top + insets.top};
 }
 
-// Activation moves the root window to the top of its band and tells the old
+// Activation moves the root window to the top of its band, makes it the
+// active window of its thread and the foreground window, and tells the old
 // and the new active window.
 void Activate(HWND window) {
   HWND previous = nullptr;
   {
     Lock lock(GetState().mutex);
+    if (FindWindowRecord(window) == nullptr) return;
+    window = GetAncestor(window, GA_ROOT);
     Window* record = FindWindowRecord(window);
     if (record == nullptr) return;
-    window = GetAncestor(window, GA_ROOT);
-    record = FindWindowRecord(window);
     ThreadQueue& queue = QueueOf(record->thread_id);
     GetState().foreground = window;
     if (queue.active == window) return;
@@ -181,12 +335,7 @@ void Activate(HWND window) {
     queue.active = window;
     Reorder(*record, HWND_TOP);
   }
-  if (previous != nullptr && IsWindow(previous)) {
-    SendMessageW(previous, WM_NCACTIVATE, FALSE, 0);
-    SendMessageW(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
-  }
-  SendMessageW(window, WM_NCACTIVATE, TRUE, 0);
-  SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+  NotifyActivation(previous, window);
 }
 
 void ForgetWindow(HWND window) {
@@ -198,28 +347,34 @@ void ForgetWindow(HWND window) {
   if (state.foreground == window) state.foreground = nullptr;
 }
 
+// DefWindowProcW's WM_WINDOWPOSCHANGING, as Wine has it: a sizable or
+// overlapped window is kept within the track sizes of WM_GETMINMAXINFO; a
+// minimised one only within the maximum.
 void DefaultWindowPosChanging(HWND window, WINDOWPOS* position) {
   if (position == nullptr || (position->flags & SWP_NOSIZE)) return;
   DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-  if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
-    MINMAXINFO info = MinMaxInfo(window);
-    if (!(style & WS_MAXIMIZE)) {
-      position->cx = std::max<int>(info.ptMinTrackSize.x, std::min<int>(position->cx, info.ptMaxTrackSize.x));
-      position->cy = std::max<int>(info.ptMinTrackSize.y, std::min<int>(position->cy, info.ptMaxTrackSize.y));
-    }
+  if (!(style & WS_THICKFRAME) && (style & (WS_POPUP | WS_CHILD))) return;
+  MINMAXINFO info = MinMaxInfo(window);
+  position->cx = std::min<int>(position->cx, info.ptMaxTrackSize.x);
+  position->cy = std::min<int>(position->cy, info.ptMaxTrackSize.y);
+  if (!(style & WS_MINIMIZE)) {
+    position->cx = std::max<int>(position->cx, info.ptMinTrackSize.x);
+    position->cy = std::max<int>(position->cy, info.ptMinTrackSize.y);
   }
 }
 
+// DefWindowProcW's WM_WINDOWPOSCHANGED: WM_MOVE when the client area moved,
+// WM_SIZE when it changed size or the window changed state.
 void DefaultWindowPosChanged(HWND window, const WINDOWPOS* position) {
   if (position == nullptr) return;
-  if (!(position->flags & SWP_NOMOVE)) {
+  if (!(position->flags & kNoClientMove)) {
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
     HWND parent = GetAncestor(window, GA_PARENT);
     if (parent != nullptr && parent != GetDesktopWindow()) ScreenToClient(parent, &origin);
     SendMessageW(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
   }
-  if (!(position->flags & SWP_NOSIZE)) {
+  if (!(position->flags & kNoClientSize) || (position->flags & kStateChanged)) {
     RECT client = {};
     GetClientRect(window, &client);
     WPARAM kind = IsIconic(window) ? SIZE_MINIMIZED : IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED;
@@ -231,11 +386,14 @@ void DefaultWindowPosChanged(HWND window, const WINDOWPOS* position) {
 
 extern "C" {
 
-// ShowWindow: returns whether the window was visible before. Showing a
-// top-level window activates it unless the command says otherwise.
+// ShowWindow, as Wine's show_window: returns whether the window was visible
+// before. A command that would change nothing returns at once, without
+// activating; showing a top-level window activates it unless the command
+// says otherwise; minimising keeps the window active; hiding the active
+// window activates the next one.
 BOOL WINAPI ShowWindow(HWND window, int command) {
   DWORD style = 0;
-  RECT normal = {};
+  bool child = false;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
@@ -244,98 +402,79 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
       return FALSE;
     }
     style = record->style;
-    normal = record->normal_rect;
+    child = record->parent != nullptr;
   }
   bool was_visible = (style & WS_VISIBLE) != 0;
-  if (command == SW_HIDE) {
-    if (!was_visible) return FALSE;
-    SendMessageW(window, WM_SHOWWINDOW, FALSE, 0);
-    ApplyPosition(window, nullptr, 0, 0, 0, 0,
-                  SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ActivateNext(window);
-    return TRUE;
-  }
-
-  bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE &&
-                  command != SW_MINIMIZE;
-  UINT flags = SWP_SHOWWINDOW | SWP_NOZORDER | SWP_FRAMECHANGED | (activate ? 0 : SWP_NOACTIVATE);
+  UINT flags = 0;
   RECT target = {};
-  bool place = false;
-  {
-    Lock lock(GetState().mutex);
-    Window* record = FindWindowRecord(window);
-    switch (command) {
-      case SW_SHOWMINIMIZED:
-      case SW_MINIMIZE:
-      case SW_SHOWMINNOACTIVE:
-        if (!(record->style & WS_MINIMIZE)) {
-          record->restore_maximized = (record->style & WS_MAXIMIZE) != 0;
-          record->style = (record->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
-          target = {kMinimizedX, kMinimizedY, kMinimizedX + kMinimizedWidth, kMinimizedY + kMinimizedHeight};
-          place = true;
-        }
-        break;
-      case SW_SHOWMAXIMIZED:
-        if (!(record->style & WS_MAXIMIZE)) {
-          record->style = (record->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-          place = true;  // the target comes from WM_GETMINMAXINFO below
-        }
-        break;
-      case SW_RESTORE:
-        if (record->style & WS_MINIMIZE) {
-          record->style &= ~WS_MINIMIZE;
-          if (record->restore_maximized) {
-            record->style |= WS_MAXIMIZE;
-          } else {
-            target = normal;
-          }
-          place = true;
-        } else if (record->style & WS_MAXIMIZE) {
-          record->style &= ~WS_MAXIMIZE;
-          target = normal;
-          place = true;
-        }
-        break;
-      case SW_SHOWNORMAL:
-      case SW_SHOWNOACTIVATE:
-      case SW_SHOWDEFAULT:
-        if (record->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
-          record->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-          target = normal;
-          place = true;
-        }
-        break;
-      default:  // SW_SHOW, SW_SHOWNA: as it is
-        break;
-    }
+  switch (command) {
+    case SW_HIDE:
+      if (!was_visible) return FALSE;
+      flags = SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+      if (child) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+      break;
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE:
+    case SW_FORCEMINIMIZE:
+      flags = SWP_NOACTIVATE | SWP_NOZORDER;
+      [[fallthrough]];
+    case SW_SHOWMINIMIZED:
+      if ((style & WS_MINIMIZE) && was_visible) return TRUE;
+      flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED | ChangeState(window, SW_MINIMIZE, &target);
+      break;
+    case SW_SHOWMAXIMIZED:
+      if ((style & WS_MAXIMIZE) && was_visible) return TRUE;
+      flags = (was_visible ? 0 : SWP_SHOWWINDOW) | SWP_FRAMECHANGED | ChangeState(window, SW_MAXIMIZE, &target);
+      break;
+    case SW_SHOWNA:
+      flags = SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+      if (child) flags |= SWP_NOZORDER;
+      break;
+    case SW_SHOW:
+      if (was_visible) return TRUE;
+      flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+      if (child) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+      break;
+    case SW_SHOWNOACTIVATE:
+      flags = SWP_NOACTIVATE | SWP_NOZORDER;
+      [[fallthrough]];
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOWDEFAULT:
+      if (!(style & (WS_MINIMIZE | WS_MAXIMIZE)) && was_visible) return TRUE;
+      flags |= SWP_SHOWWINDOW;
+      if (style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        flags |= SWP_FRAMECHANGED | ChangeState(window, SW_RESTORE, &target);
+      } else {
+        flags |= SWP_NOSIZE | SWP_NOMOVE;
+      }
+      if (child && !(flags & kStateChanged)) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+      break;
+    default:
+      return was_visible;
   }
-  if (place && IsZoomed(window)) {
-    MINMAXINFO info = MinMaxInfo(window);
-    Lock lock(GetState().mutex);
-    Window* record = FindWindowRecord(window);
-    if (record == nullptr) return was_visible;
-    const Monitor& monitor = NearestMonitor(record->normal_rect);
-    target = {monitor.work.left + info.ptMaxPosition.x, monitor.work.top + info.ptMaxPosition.y,
-              monitor.work.left + info.ptMaxPosition.x + info.ptMaxSize.x,
-              monitor.work.top + info.ptMaxPosition.y + info.ptMaxSize.y};
+  bool show = command != SW_HIDE;
+  if ((show != was_visible || command == SW_SHOWNA) && command != SW_SHOWMAXIMIZED && !(flags & kStateChanged)) {
+    SendMessageW(window, WM_SHOWWINDOW, show, 0);
+    if (!IsWindow(window)) return was_visible;
   }
-  if (!was_visible) SendMessageW(window, WM_SHOWWINDOW, TRUE, 0);
-  if (place) {
-    ApplyPosition(window, nullptr, target.left, target.top, target.right - target.left,
-                  target.bottom - target.top, flags | SWP_NOSENDCHANGING);
-  } else {
-    ApplyPosition(window, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
+  ApplyPosition(window, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                flags);
+  if (command == SW_HIDE) ActivateNext(window);
+  if ((style & WS_MINIMIZE) && IsWindow(window) && !IsIconic(window)) {
+    // A window coming back from minimised gets the focus and, at the top
+    // level, a WM_ACTIVATE even when it was active already.
+    SetFocus(window);
+    if (!child) SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
   }
-  if (IsIconic(window) && !activate) ActivateNext(window);
   return was_visible;
 }
 
+// UpdateWindow: nothing to paint without a display. As in Wine, only a null
+// handle fails; any other handle reports success.
 BOOL WINAPI UpdateWindow(HWND window) {
-  if (!IsWindow(window)) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  return TRUE;  // nothing to paint without a display
+  if (window == nullptr || !IsWindow(window)) SetError(ERROR_INVALID_WINDOW_HANDLE);
+  return window != nullptr;
 }
 
 // IsWindowVisible: WS_VISIBLE on the window and every ancestor.
@@ -353,18 +492,23 @@ BOOL WINAPI IsWindowVisible(HWND window) {
 BOOL WINAPI IsIconic(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_MINIMIZE) != 0; }
 BOOL WINAPI IsZoomed(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZE) != 0; }
 
-// SetWindowPos: HWND_TOPMOST and HWND_NOTOPMOST set and clear WS_EX_TOPMOST;
-// without SWP_NOACTIVATE a visible top-level window is activated.
+// SetWindowPos: HWND_TOPMOST sets WS_EX_TOPMOST, HWND_NOTOPMOST and
+// HWND_BOTTOM clear it, unless SWP_NOZORDER; without SWP_NOACTIVATE a
+// top-level window is activated, visible or not. A minimised window keeps its
+// place and size, as in Wine.
 BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
+  if (IsIconic(window)) flags |= SWP_NOMOVE | SWP_NOSIZE;
   return ApplyPosition(window, insert_after, x, y, cx, cy, flags);
 }
 
-BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
-  return ApplyPosition(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(window, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 // GetWindowPlacement: the show command follows the minimised and maximised
-// states (a hidden window reads SW_SHOWNORMAL); the normal rectangle is kept.
+// states whether the window is shown or not. As in Wine, the restore-to-
+// maximised flag stays as the last minimising left it.
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
@@ -372,11 +516,12 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  placement->flags = (record->style & WS_MINIMIZE) && record->restore_maximized ? 2 : 0;  // WPF_RESTORETOMAXIMIZED
+  placement->length = sizeof(WINDOWPLACEMENT);
+  placement->flags = record->restore_maximized ? WPF_RESTORETOMAXIMIZED : 0;
   placement->showCmd = (record->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
                        : (record->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                        : SW_SHOWNORMAL;
-  placement->ptMinPosition = {-1, -1};
+  placement->ptMinPosition = record->min_position;
   placement->ptMaxPosition = {-1, -1};
   placement->rcNormalPosition = record->normal_rect;
   return TRUE;
@@ -393,6 +538,7 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
+// GetClientRect: the window less its frame; empty while minimised.
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
@@ -400,10 +546,8 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  RECT insets = FrameInsets(record->style, record->ex_style);
-  int width = record->rect.right - record->rect.left - insets.left - insets.right;
-  int height = record->rect.bottom - record->rect.top - insets.top - insets.bottom;
-  *rect = {0, 0, std::max(width, 0), std::max(height, 0)};
+  RECT client = ClientRectInParent(*record);
+  *rect = {0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
 }
 
@@ -439,10 +583,15 @@ HWND WINAPI GetActiveWindow(void) {
   return QueueOf(GetCurrentThreadId()).active;
 }
 
-// SetActiveWindow: only for a top-level window of the calling thread; returns
-// the previous active window.
+// SetActiveWindow: returns the previous active window. Null deactivates; a
+// child window changes nothing; a window of another thread fails with
+// ERROR_ACCESS_DENIED. Hidden and disabled windows may be activated.
 HWND WINAPI SetActiveWindow(HWND window) {
   HWND previous = GetActiveWindow();
+  if (window == nullptr) {
+    Deactivate(GetCurrentThreadId());
+    return previous;
+  }
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
@@ -450,7 +599,11 @@ HWND WINAPI SetActiveWindow(HWND window) {
       SetError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
-    if (record->thread_id != GetCurrentThreadId()) return nullptr;
+    if (record->parent != nullptr) return previous;
+    if (record->thread_id != GetCurrentThreadId()) {
+      SetError(ERROR_ACCESS_DENIED);
+      return nullptr;
+    }
   }
   Activate(window);
   return previous;
@@ -461,8 +614,26 @@ HWND WINAPI GetForegroundWindow(void) {
   return GetState().foreground;
 }
 
+// SetForegroundWindow, as Wine: any top-level window, hidden or disabled,
+// becomes the foreground and its thread's active window; a window of another
+// thread leaves the calling thread without an active window. The desktop
+// clears the foreground; a child window or a handle that is no window fails.
 BOOL WINAPI SetForegroundWindow(HWND window) {
-  if (!IsWindow(window) || window == GetDesktopWindow()) return FALSE;
+  if (window != nullptr && window == GetDesktopWindow()) {
+    Deactivate(GetCurrentThreadId());
+    return TRUE;
+  }
+  DWORD thread_id = 0;
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr || record->parent != nullptr) {
+      SetError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    thread_id = record->thread_id;
+  }
+  if (thread_id != GetCurrentThreadId()) Deactivate(GetCurrentThreadId());
   Activate(window);
   return TRUE;
 }
@@ -472,27 +643,43 @@ HWND WINAPI GetFocus(void) {
   return QueueOf(GetCurrentThreadId()).focus;
 }
 
+// SetFocus: only to a window of the calling thread; its top-level window is
+// activated first when it is not the active one. Returns the previous focus.
 HWND WINAPI SetFocus(HWND window) {
+  HWND root = nullptr;
+  {
+    Lock lock(GetState().mutex);
+    ThreadQueue& queue = QueueOf(GetCurrentThreadId());
+    HWND previous = queue.focus;
+    if (window == nullptr) {
+      queue.focus = nullptr;
+      return previous;
+    }
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr) {
+      SetError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+    if (record->thread_id != GetCurrentThreadId()) return nullptr;
+    root = GetAncestor(window, GA_ROOT);
+    if (queue.active == root) {
+      queue.focus = window;
+      return previous;
+    }
+  }
+  Activate(root);
   Lock lock(GetState().mutex);
   ThreadQueue& queue = QueueOf(GetCurrentThreadId());
   HWND previous = queue.focus;
-  if (window == nullptr) {
-    queue.focus = nullptr;
-    return previous;
-  }
-  Window* record = FindWindowRecord(window);
-  if (record == nullptr) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  if (record->thread_id != GetCurrentThreadId()) return nullptr;
-  queue.focus = window;
+  if (IsWindow(window)) queue.focus = window;
   return previous;
 }
 
-// EnableWindow: returns nonzero when the window was disabled before; sends
-// WM_ENABLE when the state changes.
+// EnableWindow: returns nonzero when the window was disabled before.
+// Disabling always sends WM_CANCELMODE first and takes the focus away from
+// the window; WM_ENABLE follows when the state changes.
 BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
+  if (!enable) SendMessageW(window, WM_CANCELMODE, 0, 0);
   bool was_disabled = false;
   bool changed = false;
   {
@@ -508,6 +695,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
       record->style &= ~WS_DISABLED;
     } else {
       record->style |= WS_DISABLED;
+      ThreadQueue& queue = QueueOf(record->thread_id);
+      if (queue.focus == window) queue.focus = nullptr;
     }
   }
   if (changed) SendMessageW(window, WM_ENABLE, enable != FALSE, 0);
