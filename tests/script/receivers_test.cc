@@ -1,0 +1,116 @@
+// Members act on the windows their receiver names: whatever object they are
+// called or read on, through an ordinary property read.
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form/protocol.h"
+#include "include/kiv.h"
+#include "script_test.h"
+
+namespace kiv_script_test {
+namespace {
+
+using testing::IsEmpty;
+
+class ReceiversTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    host_.emplace();
+    SetupKiv();
+    host_->TakeSent();
+  }
+  void TearDown() override {
+    host_.reset();
+    ScriptTest::TearDown();
+  }
+  std::optional<Host> host_;
+};
+
+TEST_F(ReceiversTest, EachMemberUsesTheHandlesOfItsReceiver) {
+  const std::string browser = host_->Handle(Role::kBrowser);
+  struct Case {
+    std::string script;
+    std::string result;
+    Role window;  // where FM_SIZE_TO or the system command went; kOther: nowhere
+  };
+  const Case cases[] = {
+      // A plain object has no handles: handle 0, the usual kind of result.
+      {"JSON.stringify(kiv.sizeTo.call({}, 800, 600))", R"({"width":0,"height":0})",
+       Role::kOther},
+      {"kiv.restore.call({})", "undefined", Role::kOther},
+      {"JSON.stringify(kiv.sizeTo.call({topWindowHandle: 'abc'}, 800, 600))",
+       R"({"width":0,"height":0})", Role::kOther},
+      // Handles inherited from kiv.
+      {"JSON.stringify(Object.create(kiv).sizeTo(800, 600))", R"({"width":0,"height":0})",
+       Role::kMain},
+      // An own handle, as a number or as a string that converts.
+      {"JSON.stringify(({topWindowHandle: " + browser + ", sizeTo: kiv.sizeTo}).sizeTo(800, 600))",
+       R"({"width":0,"height":0})", Role::kBrowser},
+      {"kiv.restore.call({topWindowHandle: '" + browser + "'})", "undefined", Role::kBrowser},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.script);
+    EXPECT_EQ(Run(each.script), each.result);
+    std::vector<Role> windows;
+    for (const Sent& sent : host_->TakeSent()) windows.push_back(sent.window);
+    if (each.window == Role::kOther) {
+      EXPECT_THAT(windows, IsEmpty());
+    } else {
+      EXPECT_THAT(windows, testing::Each(each.window));
+      EXPECT_THAT(windows, testing::Not(IsEmpty()));
+    }
+  }
+}
+
+TEST_F(ReceiversTest, AccessorsReadTheHandlesOfTheObjectTheyAreReadOn) {
+  host_->Answer(Role::kBrowser, kiv::FM_GET_MIN_WIDTH, 31);
+  EXPECT_EQ(Run("[kiv.minWidth, Object.create(kiv).minWidth,"
+                " Object.create(kiv, {browserWindowHandle: {value: 0}}).minWidth].join()"),
+            "31,31,0");
+  // The widget and renderer are looked up under the receiver's browser window.
+  EXPECT_EQ(Run("const other = Object.create(kiv, {browserWindowHandle: {value: 0}});"
+                "[other.widgetWindowHandle, other.rendererWindowHandle].join()"),
+            "0,0");
+}
+
+TEST_F(ReceiversTest, AThrowingHandleReadStandsAndNothingIsCalled) {
+  const char kThrowing[] =
+      "(() => { const o = Object.create(kiv, {%s: {get() { throw new Error('no handle'); }}});"
+      "try { %s; return 'returned' } catch (e) { return e.message } })()";
+  struct Case {
+    const char* property;
+    const char* use;
+  };
+  const Case cases[] = {
+      {"topWindowHandle", "o.sizeTo(800, 600)"},
+      {"topWindowHandle", "o.restore(true)"},
+      {"topWindowHandle", "o.transparency = 5"},
+      {"topWindowHandle", "o.formState"},
+      {"browserWindowHandle", "o.minWidth = 5"},
+      {"browserWindowHandle", "o.rendererWindowHandle"},
+      // The form's handle was read, the renderer's threw: neither call is made.
+      {"rendererWindowHandle", "o.setAsTitleBarAreas(5, 6)"},
+      // The second handle of the setter throws after the first was read.
+      {"browserWindowHandle", "o.formEnabled = false"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.use);
+    char script[300];
+    std::snprintf(script, sizeof script, kThrowing, each.property, each.use);
+    EXPECT_EQ(Run(script), "no handle");
+    EXPECT_THAT(host_->TakeSent(), IsEmpty());
+  }
+  EXPECT_TRUE(IsWindowEnabled(host_->window(Role::kMain)));
+  // Failed argument checks come first: no handle is read at all.
+  EXPECT_EQ(Run("const o = Object.create(kiv, {topWindowHandle: {get() { throw 1; }}});"
+                "[o.sizeTo(800), o.setFormIcon(5), o.deleteSystemCommand()].join()"),
+            ",false,false");
+}
+
+}  // namespace
+}  // namespace kiv_script_test

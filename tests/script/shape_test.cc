@@ -1,0 +1,184 @@
+// The shape of the "kiv" object: which members exist under which settings,
+// in which order, with which property attributes, and how it sits on the
+// global object.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "include/kiv.h"
+#include "script_test.h"
+
+namespace kiv_script_test {
+namespace {
+
+const char kAlways[] =
+    "ppid,mainWindowHandle,browserWindowHandle,topWindowHandle,widgetWindowHandle,"
+    "rendererWindowHandle,aeroGlassEnabled,singleProcess";
+const char kNode[] =
+    "lockedPath,disabledNodeModules,enabledNodeModules,nodeThirdPartyNativeModulesDisabled";
+const char kConstants[] =
+    "SYSTEMDEFAULT,PARENTCENTERED,SCREENCENTERED,ACTIVATED,INACTIVATED,NORMAL,MINIMIZED,"
+    "MAXIMIZED,HIDDEN,FULLSCREEN,RESTORE,MOVE,SIZE,MINIMIZE,MAXIMIZE,CLOSE,TOP,TOPRIGHT,RIGHT,"
+    "BOTTOMRIGHT,BOTTOM,BOTTOMLEFT,LEFT,TOPLEFT";
+const char kFormMembers[] =
+    "restore,move,size,minimize,maximize,close,showSystemMenu,deleteSystemCommand,"
+    "enableSystemCommand,insertSystemCommand,formState,formActivation,setAsParentForm,topMost,"
+    "sizeTo,moveTo,formEnabled,focusForm,transparency,setAsTitleBarAreas,setAsNonBorderAreas,"
+    "setAsSystemMenuIconAreas,setPopupFormSize,setPopupFormPosition,minWidth,minHeight,maxWidth,"
+    "maxHeight,getSize,getPosition,applicationDirectoryPath,getWorkspaceRect,setFormIcon,"
+    "terminate,cancelMode,getMaximizedAdjustedBorderWidth";
+
+std::string Join(std::vector<std::string> parts) {
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : ",") + part;
+  return joined;
+}
+
+class ShapeTest : public ScriptTest {};
+
+TEST_F(ShapeTest, MembersAppearInTableOrderUnderTheirConditions) {
+  struct Configuration {
+    bool node_beside;
+    bool form_apis_disabled;
+    std::string keys;
+  };
+  const Configuration configurations[] = {
+      {true, false, Join({kAlways, kNode, kConstants, kFormMembers})},
+      {false, false, Join({kAlways, kConstants, kFormMembers})},
+      {true, true, Join({kAlways, kNode})},
+      {false, true, kAlways},
+  };
+  for (const Configuration& configuration : configurations) {
+    SCOPED_TRACE(testing::Message() << "node beside " << configuration.node_beside
+                                    << ", form operations disabled "
+                                    << configuration.form_apis_disabled);
+    TearDown();
+    SetUp();
+    TempFolder folder;
+    if (configuration.node_beside) {
+      folder.Write("node.dll", "");
+      folder.Write("uv.dll", "");
+    }
+    PretendExecutableIn(folder);
+    ASSERT_EQ(kiv::CanUseNode(), configuration.node_beside);
+    kiv::SetDisableFormApis(configuration.form_apis_disabled);
+    Host host;
+    SetupKiv();
+    EXPECT_EQ(Run("Object.keys(kiv).join()"), configuration.keys);
+    // Every member is an own property: nothing hides behind the prototype.
+    EXPECT_EQ(Run("Object.getOwnPropertyNames(kiv).join()"), configuration.keys);
+    EXPECT_EQ(Run("typeof kiv"), "object");
+  }
+}
+
+TEST_F(ShapeTest, EachKindHasItsAttributes) {
+  Host host;
+  SetupKiv();
+  // Values are read-only and undeletable but enumerable; native accessors
+  // show as configurable data properties; functions are plain writable,
+  // deletable data properties of length 0.
+  const std::string describe = R"(
+      Object.keys(kiv).map(key => {
+        const d = Object.getOwnPropertyDescriptor(kiv, key);
+        return key + ':' + typeof d.value + ':' + ('get' in d ? 'get' : '') +
+            (d.writable ? 'w' : '-') + (d.enumerable ? 'e' : '-') + (d.configurable ? 'c' : '-');
+      }).filter(line => line.startsWith(KEY + ':')).join())";
+  struct Row {
+    const char* key;
+    const char* descriptor;
+  };
+  const Row rows[] = {
+      {"ppid", "number:-e-"},
+      {"topWindowHandle", "number:-e-"},
+      {"widgetWindowHandle", "number:wec"},
+      {"rendererWindowHandle", "number:wec"},
+      {"aeroGlassEnabled", "boolean:wec"},
+      {"singleProcess", "boolean:-e-"},
+      {"MAXIMIZED", "number:-e-"},
+      {"TOPLEFT", "number:-e-"},
+      {"restore", "function:wec"},
+      {"formState", "number:wec"},
+      {"formActivation", "boolean:wec"},
+      {"topMost", "boolean:wec"},
+      {"minWidth", "number:wec"},
+      {"applicationDirectoryPath", "string:-e-"},
+      {"getMaximizedAdjustedBorderWidth", "function:wec"},
+  };
+  for (const Row& row : rows) {
+    std::string script = describe;
+    script.replace(script.find("KEY"), 3, std::string("'") + row.key + "'");
+    EXPECT_EQ(Run(script), std::string(row.key) + ":" + row.descriptor);
+  }
+  // Counted over the whole object rather than row by row.
+  EXPECT_EQ(Run("Object.values(Object.getOwnPropertyDescriptors(kiv))"
+                ".filter(d => !d.writable && !d.configurable && d.enumerable).length"),
+            "30");
+  EXPECT_EQ(Run("Object.keys(kiv).filter(k => typeof kiv[k] == 'function').length"), "26");
+  EXPECT_EQ(Run("Object.keys(kiv).filter(k => typeof kiv[k] == 'function')"
+                ".every(k => kiv[k].length === 0)"),
+            "true");
+}
+
+TEST_F(ShapeTest, ConstantsCarryTheirNumbers) {
+  Host host;
+  SetupKiv();
+  EXPECT_EQ(Run(std::string("'") + kConstants + "'.split(',').map(key => kiv[key]).join()"),
+            "-1,-2,-3,0,1,0,1,2,3,4,1000,1001,1002,1003,1004,1005,0,1,2,3,4,5,6,7");
+}
+
+TEST_F(ShapeTest, ValuesResistScriptsAndFunctionsDoNot) {
+  Host host;
+  SetupKiv();
+  EXPECT_EQ(Run("const before = [kiv.topWindowHandle, kiv.MAXIMIZED, kiv.applicationDirectoryPath];"
+                "kiv.topWindowHandle = 77; kiv.MAXIMIZED = 9; kiv.applicationDirectoryPath = 'x';"
+                "JSON.stringify(before) == JSON.stringify("
+                "    [kiv.topWindowHandle, kiv.MAXIMIZED, kiv.applicationDirectoryPath])"),
+            "true");
+  EXPECT_EQ(Run("[delete kiv.topWindowHandle, delete kiv.MAXIMIZED, "
+                "delete kiv.applicationDirectoryPath].join()"),
+            "false,false,false");
+  EXPECT_EQ(Run("'use strict'; try { kiv.MAXIMIZED = 9; 'assigned' } catch (e) { e.name }"),
+            "TypeError");
+  // A getter-only accessor ignores writes.
+  EXPECT_EQ(Run("kiv.widgetWindowHandle = 5; kiv.widgetWindowHandle"), host.Handle(Role::kWidget));
+  EXPECT_EQ(Run("kiv.restore = 1; const gone = delete kiv.close; [kiv.restore, gone, 'close' in kiv].join()"),
+            "1,true,false");
+}
+
+TEST_F(ShapeTest, TheGlobalHoldsTheObjectForGood) {
+  Host host;
+  SetupKiv();
+  EXPECT_EQ(Run("const d = Object.getOwnPropertyDescriptor(globalThis, 'kiv');"
+                "[d.writable, d.enumerable, d.configurable, kiv.constructor.name].join()"),
+            "false,true,false,kiv");
+  EXPECT_EQ(Run("const first = kiv; kiv = {}; [delete globalThis.kiv, kiv === first].join()"),
+            "false,true");
+}
+
+TEST_F(ShapeTest, EveryCallBuildsANewObjectAndTheGlobalKeepsTheFirst) {
+  Host host;
+  v8::Isolate::Scope isolate_scope(isolate_);
+  v8::HandleScope handle_scope(isolate_);
+  v8::Local<v8::Context> context = context_.Get(isolate_);
+  v8::Context::Scope context_scope(context);
+  v8::Local<v8::Object> first = kiv::SetupKivObject(context->Global());
+  v8::Local<v8::Object> second = kiv::SetupKivObject(context->Global());
+  ASSERT_FALSE(first.IsEmpty());
+  ASSERT_FALSE(second.IsEmpty());
+  EXPECT_FALSE(first->StrictEquals(second));
+  v8::Local<v8::Value> attached =
+      context->Global()->Get(context, v8::String::NewFromUtf8Literal(isolate_, "kiv")).ToLocalChecked();
+  EXPECT_TRUE(attached->StrictEquals(first));
+  // Nothing is shared: not the functions, not the prototype.
+  context->Global()
+      ->Set(context, v8::String::NewFromUtf8Literal(isolate_, "second"), second)
+      .Check();
+  EXPECT_EQ(Run("[kiv.restore === second.restore, "
+                "Object.getPrototypeOf(kiv) === Object.getPrototypeOf(second), "
+                "second.topWindowHandle === kiv.topWindowHandle].join()"),
+            "false,false,true");
+}
+
+}  // namespace
+}  // namespace kiv_script_test
