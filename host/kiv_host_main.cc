@@ -1,0 +1,218 @@
+// kiv-host: the reference host application. It reads its command line as a
+// CEF host does (the library's switches go to their setters), creates the host
+// windows, and either runs a page script against them (with V8) or serves them
+// to other processes until its form is terminated (--serve).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "form/protocol.h"
+#include "host/reference_host.h"
+#include "kiv.h"
+#if defined(KIV_HOST_WITH_V8)
+#include "host/page_runner.h"
+#endif
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: kiv-host [options] [switches] PAGE.js [MORE.js...]\n"
+    "       kiv-host --serve [options] [switches]\n"
+    "\n"
+    "Runs the page scripts, in order, in one V8 context whose global has \"kiv\"\n"
+    "(from SetupKivObject), console.log and the host object, against the host's\n"
+    "own windows. Exits 0 when the scripts ran to their end, 1 when one threw\n"
+    "(the exception, its file and line on stderr), 2 for a usage or set-up error.\n"
+    "\n"
+    "options:\n"
+    "  --browser-toplevel  the browser window is top-level: it is the form\n"
+    "  --kiv-module        the main window has a class of its own and is found\n"
+    "                      through its browser window (also the library's switch)\n"
+    "  --framed            the form has a standard caption and sizing frame\n"
+    "                      (default: frameless, with a sizing band of its own)\n"
+    "  --serve             no page: print the window handles, then answer form\n"
+    "                      messages from other processes until the form is\n"
+    "                      terminated (exit 0) or the time is up (exit 3); the\n"
+    "                      messages received are printed as JSON lines at the end\n"
+    "  --timeout=MS        how long --serve waits (default 60000)\n"
+    "  --trace             print each message the host answers as it answers it\n"
+    "  --help              this text\n"
+    "\n"
+    "switches (handed to the library's setters; a flag alone, a text as\n"
+    "--name=text): --disable-form-apis --node-args= --disable-async-node-apis\n"
+    "  --disabled-node-modules= --enabled-node-modules= --locked-path=\n"
+    "  --disable-node-third-party-native-modules --launch-node-in-all-pages\n"
+    "  --load-node-manually; accepted and left to other modules:\n"
+    "  --disable-ime-composition --use-node-typed-arrays\n"
+    "  --quit-after-main-window-closed\n";
+
+// One switch of the library: a flag with its setter, a text with its setter,
+// or a flag that only the host's other modules read.
+struct Switch {
+  const char* name;
+  void (*flag)(bool);
+  void (*text)(const char*);
+};
+
+const Switch* FindSwitch(const std::string& name) {
+  static const Switch kSwitches[] = {
+      {switches::kKivModule, &kiv::SetKivModule, nullptr},
+      {switches::kDisableIMEComposition, nullptr, nullptr},
+      {switches::kDisableFormApis, &kiv::SetDisableFormApis, nullptr},
+      {switches::kNodeArgs, nullptr, &kiv::SetNodeArgs},
+      {switches::kDisableAsyncNodeApis, &kiv::SetDisableAsyncNodeApis, nullptr},
+      {switches::kDisabledNodeModules, nullptr, &kiv::SetDisabledNodeModules},
+      {switches::kEnabledNodeModules, nullptr, &kiv::SetEnabledNodeModules},
+      {switches::kLockedPath, nullptr, &kiv::SetLockedPath},
+      {switches::kDisableNodeThirdPartyNativeModules, &kiv::SetDisableNodeThirdPartyNativeModules, nullptr},
+      {switches::kUseNodeTypedArrays, nullptr, nullptr},
+      {switches::kLaunchNodeInAllPages, &kiv::SetLaunchNodeInAllPages, nullptr},
+      {switches::kLoadNodeManually, &kiv::SetLoadNodeManually, nullptr},
+      {switches::kQuitAfterMainWindowClosed, nullptr, nullptr},
+  };
+  for (const Switch& each : kSwitches) {
+    if (name == each.name) return &each;
+  }
+  return nullptr;
+}
+
+struct CommandLine {
+  kiv_host::Options options;
+  bool serve = false;
+  bool help = false;
+  bool trace = false;
+  unsigned long timeout_ms = 60000;
+  std::vector<std::string> pages;
+  std::string error;
+};
+
+CommandLine Parse(int argc, char** argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.compare(0, 2, "--") != 0) {
+      line.pages.push_back(arg);
+      continue;
+    }
+    size_t equals = arg.find('=');
+    std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    bool has_value = equals != std::string::npos;
+    std::string value = has_value ? arg.substr(equals + 1) : std::string();
+    bool flag_only = !has_value;
+    if (name == "help") {
+      line.help = true;
+    } else if (name == "browser-toplevel" && flag_only) {
+      line.options.browser_toplevel = true;
+    } else if (name == "framed" && flag_only) {
+      line.options.framed = true;
+    } else if (name == "trace" && flag_only) {
+      line.trace = true;
+    } else if (name == "serve" && flag_only) {
+      line.serve = true;
+    } else if (name == "timeout" && has_value) {
+      char* end = nullptr;
+      line.timeout_ms = std::strtoul(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0') line.error = "--timeout takes milliseconds: " + arg;
+    } else if (const Switch* known = FindSwitch(name)) {
+      if (known->text != nullptr) {
+        if (!has_value) line.error = "--" + name + " takes a value: --" + name + "=...";
+        else known->text(value.c_str());
+      } else if (has_value) {
+        line.error = "--" + name + " is a flag and takes no value";
+      } else {
+        if (known->flag != nullptr) known->flag(true);
+        if (name == switches::kKivModule) line.options.kiv_module = true;
+      }
+    } else {
+      line.error = "unknown option " + arg;
+    }
+    if (!line.error.empty()) break;
+  }
+  if (line.error.empty() && !line.help) {
+    if (line.options.kiv_module && line.options.browser_toplevel) {
+      line.error = "--kiv-module finds the main window through the browser window inside it; "
+                   "it does not go with --browser-toplevel";
+    } else if (line.serve && !line.pages.empty()) {
+      line.error = "--serve runs no page";
+    } else if (!line.serve && line.pages.empty()) {
+      line.error = "no page script given";
+    }
+  }
+  return line;
+}
+
+unsigned long HandleNumber(HWND window) {
+  return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
+}
+
+int Low32(uint64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
+
+void PrintMessages(kiv_host::ReferenceHost& host) {
+  for (const kiv_host::Received& each : host.TakeMessages()) {
+    std::printf("{\"window\":\"%s\",\"message\":\"%s\",\"wParam\":%d,\"lParam\":%d,\"result\":%d}\n",
+                kiv_host::RoleName(each.window), kiv_host::RecordedMessageName(each.message), Low32(each.wparam),
+                Low32(static_cast<uint64_t>(each.lparam)), Low32(static_cast<uint64_t>(each.result)));
+  }
+}
+
+// "[host] main  FM_SIZE_TO  wParam 0x1  lParam 0x2580320  -> 0x2bc03e8"
+void Trace(const kiv_host::Received& each) {
+  std::printf("  [host] %-8s %-38s wParam 0x%X  lParam 0x%X  -> 0x%X\n", kiv_host::RoleName(each.window),
+              kiv_host::RecordedMessageName(each.message), static_cast<unsigned>(Low32(each.wparam)),
+              static_cast<unsigned>(Low32(static_cast<uint64_t>(each.lparam))),
+              static_cast<unsigned>(Low32(static_cast<uint64_t>(each.result))));
+  std::fflush(stdout);
+}
+
+// Answers form messages from other processes until the form is gone. Sent
+// messages are delivered while the thread looks at its queue, so the loop
+// peeks often and sleeps briefly in between.
+int Serve(kiv_host::ReferenceHost& host, unsigned long timeout_ms) {
+  std::printf("kiv-host pid=%lu main=0x%lX browser=0x%lX widget=0x%lX renderer=0x%lX form=0x%lX\n",
+              static_cast<unsigned long>(GetCurrentProcessId()), HandleNumber(host.main_window()),
+              HandleNumber(host.browser_window()), HandleNumber(host.widget_window()),
+              HandleNumber(host.renderer_window()), HandleNumber(host.form()));
+  std::fflush(stdout);
+  DWORD start = GetTickCount();
+  bool alive = true;
+  while (alive && GetTickCount() - start < timeout_ms) {
+    alive = host.DispatchWaiting();
+    if (alive) Sleep(1);
+  }
+  PrintMessages(host);
+  std::fflush(stdout);
+  return alive ? 3 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line = Parse(argc, argv);
+  if (line.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "kiv-host: %s\n\n%s", line.error.c_str(), kUsage);
+    return 2;
+  }
+  // Pages run in this very process: the main process is the process itself.
+  kiv::SetSingleProcess(true);
+
+  kiv_host::ReferenceHost host(line.options);
+  if (line.trace) host.on_answered = &Trace;
+  if (!host.Create()) {
+    std::fprintf(stderr, "kiv-host: the host windows could not be created\n");
+    return 2;
+  }
+  if (line.serve) return Serve(host, line.timeout_ms);
+#if defined(KIV_HOST_WITH_V8)
+  return kiv_host::RunPage(host, line.pages, stdout, stderr);
+#else
+  std::fprintf(stderr, "kiv-host: this build has no V8 and cannot run pages; use --serve\n");
+  return 2;
+#endif
+}
