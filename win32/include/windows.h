@@ -202,6 +202,15 @@ typedef struct tagMONITORINFO {
   DWORD dwFlags;
 } MONITORINFO, *LPMONITORINFO;
 
+#define CCHDEVICENAME 32
+typedef struct tagMONITORINFOEXW {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+  WCHAR szDevice[CCHDEVICENAME];
+} MONITORINFOEXW, *LPMONITORINFOEXW;
+
 typedef struct tagMENUITEMINFOW {
   UINT cbSize;
   UINT fMask;
