@@ -3,8 +3,10 @@
 #ifndef WIN32MODEL_MODEL_CONTROL_H_
 #define WIN32MODEL_MODEL_CONTROL_H_
 
+#include <dwmapi.h>
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace win32model {
@@ -25,6 +27,43 @@ struct MonitorSpec {
   RECT work;
 };
 WIN32MODEL_API void SetMonitors(const std::vector<MonitorSpec>& monitors);
+
+// ---------------------------------------------------------------------------
+// Menus, the system version and the Desktop Window Manager (menu.cc,
+// version.cc, dwm.cc). Reset returns each to the default named here.
+
+// The command TrackPopupMenu reports as the user's choice; 0 (the default)
+// means the menu was dismissed.
+WIN32MODEL_API void SetTrackPopupMenuCommand(UINT command);
+struct TrackPopupMenuCall {
+  HMENU menu;
+  UINT flags;
+  int x;
+  int y;
+  HWND window;
+};
+WIN32MODEL_API std::vector<TrackPopupMenuCall> TrackPopupMenuCalls();
+
+// The version GetVersionExW reports. Default 10.0.18362: what Wine answers,
+// in the test prefix set to Windows 10, to a program that declares Windows 10
+// support, as CEF hosts do (a program without that declaration reads 6.2).
+WIN32MODEL_API void SetVersion(DWORD major, DWORD minor, DWORD build);
+
+// Whether LoadLibraryW(L"dwmapi.dll") finds the Desktop Window Manager, and
+// what DwmIsCompositionEnabled then answers. Default kComposing. The version
+// does not decide it: a test that stands for Windows XP sets both.
+enum class Dwm { kComposing, kNotComposing, kAbsent };
+WIN32MODEL_API void SetDwm(Dwm state);
+
+// Every call into the Desktop Window Manager since the last Reset, in order,
+// with what it was given ("DwmIsCompositionEnabled" has no window).
+struct DwmCall {
+  std::string function;
+  HWND window;
+  MARGINS margins;
+  DWM_BLURBEHIND blur;
+};
+WIN32MODEL_API std::vector<DwmCall> DwmCalls();
 
 }  // namespace control
 }  // namespace win32model
