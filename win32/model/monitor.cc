@@ -1,6 +1,7 @@
 // user32: monitors. By default one 1024x768 monitor whose work area is the
 // whole monitor, as Wine's null display driver gives; control.h sets others.
 #include <algorithm>
+#include <string>
 
 #include "model/control.h"
 #include "model/internal.h"
@@ -165,15 +166,24 @@ HMONITOR WINAPI MonitorFromPoint(POINT point, DWORD flags) {
   return MonitorFromRect(&rect, flags);
 }
 
-// GetMonitorInfoW: cbSize must be exactly that of MONITORINFO (the model's
-// headers have no MONITORINFOEXW); like Wine, a failure sets no error.
+// GetMonitorInfoW: cbSize must be exactly that of MONITORINFO or of
+// MONITORINFOEXW, which also gets the device name ("\\.\DISPLAY1" for the
+// first monitor). Like Wine, a failure sets no error.
 BOOL WINAPI GetMonitorInfoW(HMONITOR handle, LPMONITORINFO info) {
   Lock lock(GetState().mutex);
   const Monitor* monitor = FindMonitor(handle);
-  if (monitor == nullptr || info == nullptr || info->cbSize != sizeof(MONITORINFO)) return FALSE;
+  if (monitor == nullptr || info == nullptr) return FALSE;
+  if (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXW)) return FALSE;
   info->rcMonitor = monitor->monitor;
   info->rcWork = monitor->work;
   info->dwFlags = monitor->primary ? MONITORINFOF_PRIMARY : 0;
+  if (info->cbSize == sizeof(MONITORINFOEXW)) {
+    std::wstring device = L"\\\\.\\DISPLAY" + std::to_wstring(monitor - GetState().monitors.data() + 1);
+    WCHAR* name = reinterpret_cast<MONITORINFOEXW*>(info)->szDevice;
+    size_t count = std::min<size_t>(device.size(), CCHDEVICENAME - 1);
+    device.copy(name, count);
+    name[count] = 0;
+  }
   return TRUE;
 }
 

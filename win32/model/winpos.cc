@@ -13,6 +13,7 @@ namespace {
 // Flags Windows adds to the WINDOWPOS of WM_WINDOWPOSCHANGED for what did not
 // change, and for a change of minimised or maximised state. The SDK headers
 // leave them out.
+constexpr UINT kNoCopyBits = 0x0100;  // SWP_NOCOPYBITS
 constexpr UINT kNoClientSize = 0x0800;
 constexpr UINT kNoClientMove = 0x1000;
 constexpr UINT kStateChanged = 0x8000;
@@ -43,6 +44,8 @@ bool Reorder(Window& window, HWND insert_after) {
   const std::vector<HWND> before = *siblings;
   const DWORD ex_style = window.ex_style;
   bool top_level = window.parent == nullptr;
+  // HWND_NOTOPMOST has no effect on a window that is not top-most.
+  if (top_level && insert_after == HWND_NOTOPMOST && !(ex_style & WS_EX_TOPMOST)) return false;
   if (top_level && insert_after == HWND_TOPMOST) window.ex_style |= WS_EX_TOPMOST;
   if (top_level && (insert_after == HWND_NOTOPMOST || insert_after == HWND_BOTTOM)) {
     window.ex_style &= ~WS_EX_TOPMOST;
@@ -130,16 +133,41 @@ MINMAXINFO MinMaxInfo(HWND window) {
   return info;
 }
 
-// Every window whose procedure leaves WM_NCACTIVATE and WM_ACTIVATE to
-// DefWindowProcW sees both, the old active window first.
+// A message sent to a window of the calling thread runs at once; one for a
+// window of another thread is queued for it without waiting, as Wine tells
+// another thread of a change of activation (SendNotifyMessageW).
+void Notify(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr) return;
+    if (record->thread_id != GetCurrentThreadId()) {
+      auto sent = std::make_shared<SentMessage>();
+      sent->window = window;
+      sent->message = message;
+      sent->wparam = wparam;
+      sent->lparam = lparam;
+      ThreadQueue& owner = QueueOf(record->thread_id);
+      owner.sent.push_back(sent);
+      owner.wake.notify_all();
+      return;
+    }
+  }
+  SendMessageW(window, message, wparam, lparam);
+}
+
+// The old and the new active window are told with WM_NCACTIVATE and
+// WM_ACTIVATE, the old one first, each naming the other in lParam; the high
+// word of WM_ACTIVATE's wParam tells whether the window is minimised.
 void NotifyActivation(HWND previous, HWND next) {
   if (previous != nullptr && IsWindow(previous)) {
-    SendMessageW(previous, WM_NCACTIVATE, FALSE, 0);
-    SendMessageW(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
+    Notify(previous, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(next));
+    Notify(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(previous) ? 1 : 0),
+           reinterpret_cast<LPARAM>(next));
   }
   if (next != nullptr && IsWindow(next)) {
-    SendMessageW(next, WM_NCACTIVATE, TRUE, 0);
-    SendMessageW(next, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+    Notify(next, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(previous));
+    Notify(next, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(next) ? 1 : 0), reinterpret_cast<LPARAM>(previous));
   }
 }
 
@@ -197,6 +225,7 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     if (size.cx == old_rect.right - old_rect.left && size.cy == old_rect.bottom - old_rect.top) done |= SWP_NOSIZE;
     if (!(done & SWP_NOZORDER) && !Reorder(*record, position.hwndInsertAfter)) done |= SWP_NOZORDER;
     bool visible = (record->style & WS_VISIBLE) != 0;
+    if (!visible && !(done & SWP_SHOWWINDOW)) done |= SWP_NOREDRAW;  // nothing of it is on screen
     if (done & SWP_SHOWWINDOW) {
       if (visible) done &= ~SWP_SHOWWINDOW;
       record->style |= WS_VISIBLE;
@@ -204,11 +233,15 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
       if (!visible) done &= ~SWP_HIDEWINDOW;
       record->style &= ~WS_VISIBLE;
     }
+    // The caller has changed the state bits already, so across a change of
+    // state the old client area is gone: it counts as changed.
     const RECT new_client = ClientRectInParent(*record);
-    if (new_client.left == old_client.left && new_client.top == old_client.top) done |= kNoClientMove;
-    if (new_client.right - new_client.left == old_client.right - old_client.left &&
-        new_client.bottom - new_client.top == old_client.bottom - old_client.top) {
-      done |= kNoClientSize;
+    if (!(done & kStateChanged)) {
+      if (new_client.left == old_client.left && new_client.top == old_client.top) done |= kNoClientMove;
+      if (new_client.right - new_client.left == old_client.right - old_client.left &&
+          new_client.bottom - new_client.top == old_client.bottom - old_client.top) {
+        done |= kNoClientSize;
+      }
     }
     activate = !(done & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && record->parent == nullptr;
     constexpr UINT kUnchanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER;
@@ -220,34 +253,35 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
   return TRUE;
 }
 
-// After the active window is hidden, the next visible top-level window of the
-// same thread becomes active; without one the thread has none.
+// Wine's activate_other_window: after the active window is hidden, the
+// first window below it in the Z order that is visible and enabled becomes
+// active (minimised ones count), else the first such from the top; without
+// one the thread has no active window.
 void ActivateNext(HWND leaving) {
   HWND next = nullptr;
   DWORD thread_id = 0;
+  DWORD next_thread_id = 0;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(leaving);
     if (record == nullptr) return;
     thread_id = record->thread_id;
-    ThreadQueue& queue = QueueOf(thread_id);
-    // The focus leaves a hidden window for its parent (none at the top level).
-    if (queue.focus == leaving || IsChild(leaving, queue.focus)) queue.focus = record->parent;
-    if (queue.active != leaving) return;
-    for (HWND top : GetState().top_level) {
+    if (QueueOf(thread_id).active != leaving) return;
+    const std::vector<HWND>& order = GetState().top_level;
+    auto candidate = [&](HWND top) {
       Window* other = FindWindowRecord(top);
-      if (top != leaving && other != nullptr && other->thread_id == thread_id && (other->style & WS_VISIBLE) &&
-          !(other->style & (WS_MINIMIZE | WS_DISABLED))) {
-        next = top;
-        break;
-      }
+      return top != leaving && other != nullptr && (other->style & WS_VISIBLE) && !(other->style & WS_DISABLED);
+    };
+    auto below = std::find(order.begin(), order.end(), leaving);
+    auto found = below == order.end() ? order.end() : std::find_if(below + 1, order.end(), candidate);
+    if (found == order.end()) found = std::find_if(order.begin(), order.end(), candidate);
+    if (found != order.end()) {
+      next = *found;
+      next_thread_id = FindWindowRecord(next)->thread_id;
     }
   }
-  if (next != nullptr) {
-    Activate(next);
-  } else {
-    Deactivate(thread_id);
-  }
+  if (next == nullptr || next_thread_id != thread_id) Deactivate(thread_id);
+  if (next != nullptr) Activate(next);
 }
 
 // Wine's WINPOS_MinMaximize: changes the minimised and maximised bits for a
@@ -255,6 +289,8 @@ void ActivateNext(HWND leaving) {
 // changed, SWP_NOSIZE | SWP_NOMOVE when the window stays where it is.
 UINT ChangeState(HWND window, int command, RECT* target) {
   if (command == SW_MINIMIZE) {
+    HWND focus = GetFocus();
+    if (focus != nullptr && (focus == window || IsChild(window, focus))) SetFocus(nullptr);
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
     if (record == nullptr || (record->style & WS_MINIMIZE)) return SWP_NOSIZE | SWP_NOMOVE;
@@ -263,9 +299,10 @@ UINT ChangeState(HWND window, int command, RECT* target) {
     record->min_position = {kMinimizedX, kMinimizedY};
     *target = {kMinimizedX, kMinimizedY, kMinimizedX + GetSystemMetrics(SM_CXMINIMIZED),
                kMinimizedY + GetSystemMetrics(SM_CYMINIMIZED)};
-    return kStateChanged;
+    return kStateChanged | kNoCopyBits;
   }
   bool maximize = command == SW_MAXIMIZE;
+  bool from_minimized = false;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
@@ -273,11 +310,12 @@ UINT ChangeState(HWND window, int command, RECT* target) {
     if (!maximize) {
       if (!(record->style & (WS_MINIMIZE | WS_MAXIMIZE))) return SWP_NOSIZE | SWP_NOMOVE;
       // Restoring a window that was maximised when it was minimised maximises it again.
-      maximize = (record->style & WS_MINIMIZE) && record->restore_maximized;
+      from_minimized = (record->style & WS_MINIMIZE) != 0;
+      maximize = from_minimized && record->restore_maximized;
       if (!maximize) {
         record->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         *target = record->normal_rect;
-        return kStateChanged;
+        return kStateChanged | (from_minimized ? kNoCopyBits : 0);
       }
     }
   }
@@ -288,8 +326,10 @@ UINT ChangeState(HWND window, int command, RECT* target) {
   *target = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
              info.ptMaxPosition.y + info.ptMaxSize.y};
   if (record->style & WS_MAXIMIZE) return 0;
+  from_minimized = (record->style & WS_MINIMIZE) != 0;
+  if (from_minimized) record->restore_maximized = true;  // as Wine
   record->style = (record->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-  return kStateChanged;
+  return kStateChanged | (from_minimized ? kNoCopyBits : 0);
 }
 
 }  // namespace
@@ -317,9 +357,10 @@ POINT ClientOrigin(const Window& window) {
   return {screen.left + insets.left, screen.top + insets.top};
 }
 
-// Activation moves the root window to the top of its band, makes it the
-// active window of its thread and the foreground window, and tells the old
-// and the new active window.
+// Activation makes the root window the active window of its thread and the
+// foreground window, and tells the old and the new active window. As in Wine,
+// it leaves the Z order alone: windows rise through SetWindowPos and
+// ShowWindow only.
 void Activate(HWND window) {
   HWND previous = nullptr;
   {
@@ -333,7 +374,6 @@ void Activate(HWND window) {
     if (queue.active == window) return;
     previous = queue.active;
     queue.active = window;
-    Reorder(*record, HWND_TOP);
   }
   NotifyActivation(previous, window);
 }
@@ -442,7 +482,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
       if (!(style & (WS_MINIMIZE | WS_MAXIMIZE)) && was_visible) return TRUE;
-      flags |= SWP_SHOWWINDOW;
+      if (!was_visible) flags |= SWP_SHOWWINDOW;
       if (style & (WS_MINIMIZE | WS_MAXIMIZE)) {
         flags |= SWP_FRAMECHANGED | ChangeState(window, SW_RESTORE, &target);
       } else {
@@ -458,9 +498,17 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     SendMessageW(window, WM_SHOWWINDOW, show, 0);
     if (!IsWindow(window)) return was_visible;
   }
+  HWND focus = GetFocus();
   ApplyPosition(window, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
                 flags);
-  if (command == SW_HIDE) ActivateNext(window);
+  if (command == SW_HIDE) {
+    ActivateNext(window);
+    // The focus goes back to the parent unless activation moved it already.
+    if (focus != nullptr && focus == GetFocus() && (focus == window || IsChild(window, focus))) {
+      HWND parent = GetAncestor(window, GA_PARENT);
+      SetFocus(parent == GetDesktopWindow() ? nullptr : parent);
+    }
+  }
   if ((style & WS_MINIMIZE) && IsWindow(window) && !IsIconic(window)) {
     // A window coming back from minimised gets the focus and, at the top
     // level, a WM_ACTIVATE even when it was active already.
@@ -481,6 +529,7 @@ BOOL WINAPI UpdateWindow(HWND window) {
 BOOL WINAPI IsWindowVisible(HWND window) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
+  if (record == nullptr) SetError(ERROR_INVALID_WINDOW_HANDLE);
   while (record != nullptr) {
     if (!(record->style & WS_VISIBLE)) return FALSE;
     if (record->parent == nullptr) return TRUE;
@@ -508,7 +557,9 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
 
 // GetWindowPlacement: the show command follows the minimised and maximised
 // states whether the window is shown or not. As in Wine, the restore-to-
-// maximised flag stays as the last minimising left it.
+// maximised flag is set by minimising a maximised window or maximising a
+// minimised one, and cleared only by minimising a window that is not
+// maximised.
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
@@ -644,34 +695,40 @@ HWND WINAPI GetFocus(void) {
 }
 
 // SetFocus: only to a window of the calling thread; its top-level window is
-// activated first when it is not the active one. Returns the previous focus.
+// activated first when it is not the active one. The window losing the focus
+// gets WM_KILLFOCUS, the one gaining it WM_SETFOCUS. Returns the previous
+// focus.
 HWND WINAPI SetFocus(HWND window) {
-  HWND root = nullptr;
+  if (window != nullptr) {
+    HWND inactive_root = nullptr;
+    {
+      Lock lock(GetState().mutex);
+      Window* record = FindWindowRecord(window);
+      if (record == nullptr) {
+        SetError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+      }
+      if (record->thread_id != GetCurrentThreadId()) return nullptr;
+      HWND root = GetAncestor(window, GA_ROOT);
+      if (QueueOf(GetCurrentThreadId()).active != root) inactive_root = root;
+    }
+    if (inactive_root != nullptr) Activate(inactive_root);
+    if (!IsWindow(window)) return nullptr;
+  }
+  HWND previous = nullptr;
   {
     Lock lock(GetState().mutex);
     ThreadQueue& queue = QueueOf(GetCurrentThreadId());
-    HWND previous = queue.focus;
-    if (window == nullptr) {
-      queue.focus = nullptr;
-      return previous;
-    }
-    Window* record = FindWindowRecord(window);
-    if (record == nullptr) {
-      SetError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
-    }
-    if (record->thread_id != GetCurrentThreadId()) return nullptr;
-    root = GetAncestor(window, GA_ROOT);
-    if (queue.active == root) {
-      queue.focus = window;
-      return previous;
-    }
+    previous = queue.focus;
+    queue.focus = window;
   }
-  Activate(root);
-  Lock lock(GetState().mutex);
-  ThreadQueue& queue = QueueOf(GetCurrentThreadId());
-  HWND previous = queue.focus;
-  if (IsWindow(window)) queue.focus = window;
+  if (previous == window) return previous;
+  if (previous != nullptr && IsWindow(previous)) {
+    SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  }
+  if (window != nullptr && GetFocus() == window) {
+    SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+  }
   return previous;
 }
 
@@ -695,10 +752,9 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
       record->style &= ~WS_DISABLED;
     } else {
       record->style |= WS_DISABLED;
-      ThreadQueue& queue = QueueOf(record->thread_id);
-      if (queue.focus == window) queue.focus = nullptr;
     }
   }
+  if (changed && !enable && GetFocus() == window) SetFocus(nullptr);  // a disabled window cannot keep the focus
   if (changed) SendMessageW(window, WM_ENABLE, enable != FALSE, 0);
   return was_disabled;
 }
