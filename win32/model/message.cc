@@ -260,6 +260,8 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
       return record == nullptr ? 0 : static_cast<LRESULT>(record->title.size());
     }
     case WM_SYSCOMMAND:
+      // A disabled window carries out no system command.
+      if (!IsWindowEnabled(window)) return 0;
       switch (wparam & 0xFFF0) {
         case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(window, SW_MAXIMIZE); break;
@@ -269,7 +271,8 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
       }
       return 0;
     case WM_SETICON: {
-      // Returns the previous icon of that kind; ICON_SMALL2 is not one to set.
+      // Returns the previous icon of that kind; ICON_SMALL2 (or any other
+      // kind) sets nothing and returns 0.
       Lock lock(GetState().mutex);
       Window* record = FindWindowRecord(window);
       if (record == nullptr) return 0;
@@ -285,6 +288,8 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
       return reinterpret_cast<LRESULT>(previous);
     }
     case WM_GETICON: {
+      // ICON_SMALL2 falls back on the big icon when there is no small one
+      // (Wine hands out a small copy of it instead).
       Lock lock(GetState().mutex);
       Window* record = FindWindowRecord(window);
       if (record == nullptr) return 0;
@@ -321,6 +326,10 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
       return 0;
     case WM_NCACTIVATE:
       return TRUE;
+    case WM_CANCELMODE:
+      // Ends menu tracking and mouse capture; the model has neither going on,
+      // since TrackPopupMenu returns at once and nothing captures the mouse.
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) SetFocus(window);
       return 0;
