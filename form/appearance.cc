@@ -1,0 +1,110 @@
+// Frame areas, transparency, icon and glass. Areas and transparency are the
+// host's to apply; the icon and the glass are set here, through Win32 and the
+// Desktop Window Manager.
+#include <dwmapi.h>
+
+#include "form/protocol.h"
+#include "kiv.h"
+
+namespace kiv {
+namespace {
+
+// The Desktop Window Manager is missing below Windows version 6, so dwmapi.dll
+// is never imported: it is loaded on first use, once, and kept for the life
+// of the process. A function it lacks stays null.
+struct DesktopWindowManager {
+  HRESULT(WINAPI* is_composition_enabled)(BOOL*) = nullptr;
+  HRESULT(WINAPI* extend_frame_into_client_area)(HWND, const MARGINS*) = nullptr;
+  HRESULT(WINAPI* enable_blur_behind_window)(HWND, const DWM_BLURBEHIND*) = nullptr;
+};
+
+template <typename Function>
+void Bind(HMODULE module, const char* name, Function* function) {
+  // Through a plain function pointer type, which may stand for any other.
+  *function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+const DesktopWindowManager& Dwm() {
+  static const DesktopWindowManager bound = [] {
+    DesktopWindowManager functions;
+    if (HMODULE module = LoadLibraryW(L"dwmapi.dll")) {
+      Bind(module, "DwmIsCompositionEnabled", &functions.is_composition_enabled);
+      Bind(module, "DwmExtendFrameIntoClientArea", &functions.extend_frame_into_client_area);
+      Bind(module, "DwmEnableBlurBehindWindow", &functions.enable_blur_behind_window);
+    }
+    return functions;
+  }();
+  return bound;
+}
+
+}  // namespace
+
+void SetAsTitleBarAreas(HWND window, int first, int second) {
+  SendFormMessage(window, FM_SET_TITLE_BAR_AREAS, static_cast<WPARAM>(first), static_cast<LPARAM>(second));
+}
+
+void SetAsNonBorderAreas(HWND window, int first, int second) {
+  SendFormMessage(window, FM_SET_NON_BORDER_AREAS, static_cast<WPARAM>(first), static_cast<LPARAM>(second));
+}
+
+void SetAsSystemMenuIconAreas(HWND window, int first, int second) {
+  SendFormMessage(window, FM_SET_SYSTEM_MENU_ICON_AREAS, static_cast<WPARAM>(first),
+                  static_cast<LPARAM>(second));
+}
+
+bool SetTransparency(HWND form, unsigned char transparency) {
+  return SendFormMessage(form, FM_SET_TRANSPARENCY, transparency, 0) != 0;
+}
+
+int GetTransparency(HWND form) { return static_cast<int>(SendFormMessage(form, FM_GET_TRANSPARENCY)); }
+
+bool SetFormIcon(HWND form, const wchar_t* path) {
+  // A handle that is no window would take the icon nowhere and yet report
+  // success, so it fails before anything is loaded.
+  if (form == nullptr || path == nullptr || !IsWindow(form)) return false;
+  HICON icon = static_cast<HICON>(
+      LoadImageW(nullptr, path, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  if (icon == nullptr) return false;
+  // The pointer-sized class longs are right on both word sizes.
+  SetClassLongPtrW(form, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+  SetClassLongPtrW(form, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(icon));
+  LPARAM argument = reinterpret_cast<LPARAM>(icon);
+  SendFormMessage(form, WM_SETICON, ICON_BIG, argument);
+  SendFormMessage(form, WM_SETICON, ICON_SMALL, argument);
+  SendFormMessage(form, WM_SETICON, ICON_SMALL2, argument);
+  return true;
+}
+
+bool IsWindowsXP() {
+  OSVERSIONINFOW version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  GetVersionExW(&version);
+  return version.dwMajorVersion < 6;
+}
+
+bool IsAeroGlassEnabled() {
+  if (IsWindowsXP()) return false;
+  const DesktopWindowManager& dwm = Dwm();
+  if (dwm.is_composition_enabled == nullptr) return false;
+  BOOL enabled = FALSE;
+  return SUCCEEDED(dwm.is_composition_enabled(&enabled)) && enabled != FALSE;
+}
+
+void SetAeroGlass(HWND form, bool enableBlur) {
+  if (!IsAeroGlassEnabled()) return;
+  const DesktopWindowManager& dwm = Dwm();
+  if (dwm.extend_frame_into_client_area != nullptr) {
+    MARGINS margins = {-1, -1, -1, -1};
+    dwm.extend_frame_into_client_area(form, &margins);
+  }
+  if (enableBlur && dwm.enable_blur_behind_window != nullptr) {
+    DWM_BLURBEHIND blur = {};
+    blur.dwFlags = DWM_BB_ENABLE | DWM_BB_TRANSITIONONMAXIMIZED;
+    blur.fEnable = TRUE;
+    blur.hRgnBlur = nullptr;
+    blur.fTransitionOnMaximized = TRUE;
+    dwm.enable_blur_behind_window(form, &blur);
+  }
+}
+
+}  // namespace kiv

@@ -1,0 +1,96 @@
+// System menu commands: carrying out and showing go through the host;
+// removing and putting back act on the menu itself.
+#include "form/system_menu.h"
+
+#include <map>
+#include <string>
+
+#include "form/protocol.h"
+#include "form/vocabulary.h"
+
+namespace kiv {
+namespace {
+
+// What MIIM_ID, MIIM_STRING and MIIM_BITMAP read: identifier, text, bitmap.
+constexpr UINT kSavedFields = MIIM_ID | MIIM_STRING | MIIM_BITMAP;
+constexpr UINT kTextBuffer = 260;
+
+// The saved records hold no text pointer: the buffer they were read into is
+// gone, so InsertSystemCommand points a copy at the saved text instead.
+std::map<SystemCommand, MENUITEMINFOW> saved_items;
+std::map<SystemCommand, std::wstring> saved_texts;
+
+}  // namespace
+
+void SaveSystemCommands(HWND form) {
+  HMENU menu = GetSystemMenu(form, FALSE);
+  if (menu == nullptr) return;
+  for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+    UINT id = GetMenuItemID(menu, index);
+    SystemCommand command;
+    if (!SystemCommandOf(id, &command)) continue;
+    wchar_t text[kTextBuffer] = {};
+    MENUITEMINFOW record = {};
+    record.cbSize = sizeof record;
+    record.fMask = kSavedFields;
+    record.dwTypeData = text;
+    record.cch = kTextBuffer;
+    GetMenuItemInfoW(menu, id, FALSE, &record);
+    record.dwTypeData = nullptr;
+    saved_items[command] = record;
+    saved_texts[command] = text;
+  }
+}
+
+int DoSystemCommand(HWND form, SystemCommand command, bool flag) {
+  UINT win32_command = Win32CommandOf(command);
+  SendFormMessage(form, FM_SYSTEM_COMMAND_FLAG, 0, static_cast<LPARAM>(FlagArgument(flag)));
+  return static_cast<int>(SendFormMessage(form, WM_SYSCOMMAND, win32_command, 0));
+}
+
+unsigned long TrackSystemMenu(HWND window, int x, int y, HWND) {
+  POINT point = {x, y};
+  ClientToScreen(window, &point);
+  LRESULT answer = SendFormMessage(window, FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(window),
+                                   PackPair(point.x, point.y));
+  return static_cast<DWORD>(answer);
+}
+
+int DeleteSystemCommand(HWND form, SystemCommand command) {
+  HMENU menu = GetSystemMenu(form, FALSE);
+  if (menu == nullptr) return 0;
+  UINT win32_command = Win32CommandOf(command);
+  if (win32_command == 0) return 0;
+  SaveSystemCommands(form);
+  return DeleteMenu(menu, win32_command, MF_BYCOMMAND);
+}
+
+bool EnableSystemCommand(HWND window, SystemCommand command, bool enable) {
+  if (GetSystemMenu(window, FALSE) == nullptr) return false;
+  UINT win32_command = Win32CommandOf(command);
+  if (win32_command == 0) return false;
+  return SendFormMessage(window, FM_ENABLE_SYSTEM_COMMAND, win32_command,
+                         static_cast<LPARAM>(FlagArgument(enable))) != 0;
+}
+
+int InsertSystemCommand(HWND form, SystemCommand command, int position) {
+  HMENU menu = GetSystemMenu(form, FALSE);
+  if (menu == nullptr) return 0;
+  // Below 1000 an index (negative ones included); from 1000 the identifier of
+  // the item to insert before, a SystemCommand translated, anything higher raw.
+  bool by_position = position < static_cast<int>(SystemCommand::RESTORE);
+  UINT item = static_cast<UINT>(position);
+  if (!by_position) {
+    UINT translated = Win32CommandOf(static_cast<SystemCommand>(position));
+    if (translated != 0) item = translated;
+  }
+  auto saved = saved_items.find(command);
+  if (saved == saved_items.end()) return 0;
+  std::wstring& text = saved_texts[command];
+  MENUITEMINFOW record = saved->second;
+  record.dwTypeData = &text[0];
+  record.cch = static_cast<UINT>(text.size());
+  return InsertMenuItemW(menu, item, by_position ? TRUE : FALSE, &record);
+}
+
+}  // namespace kiv
