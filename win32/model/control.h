@@ -65,6 +65,35 @@ struct DwmCall {
 };
 WIN32MODEL_API std::vector<DwmCall> DwmCalls();
 
+// ---------------------------------------------------------------------------
+// The executable's file name (file.cc). Reset returns to the real one.
+
+// GetModuleFileNameA/W report path (a Windows path of any length, e.g. longer
+// than MAX_PATH) as the executable's file name from now on.
+WIN32MODEL_API void SetModuleFileName(const std::wstring& path);
+// GetModuleFileNameA/W fail with error (0 returned), as for a module whose
+// name cannot be read.
+WIN32MODEL_API void FailModuleFileName(DWORD error);
+// The real executable's name again.
+WIN32MODEL_API void RestoreModuleFileName();
+
+// ---------------------------------------------------------------------------
+// Processes and kernel handles (toolhelp.cc, handle.cc). Reset returns to the
+// machine's real process list.
+
+// Process snapshots list these processes instead of the machine's.
+struct ProcessSpec {
+  DWORD process_id;
+  DWORD parent_id;
+  std::wstring exe_file;
+};
+WIN32MODEL_API void SetProcessList(const std::vector<ProcessSpec>& processes);
+// CreateToolhelp32Snapshot fails with error (INVALID_HANDLE_VALUE returned);
+// ERROR_SUCCESS lets it succeed again.
+WIN32MODEL_API void FailProcessSnapshots(DWORD error);
+// How many kernel handles (processes, threads, snapshots) are open now.
+WIN32MODEL_API size_t OpenKernelHandleCount();
+
 }  // namespace control
 }  // namespace win32model
 
