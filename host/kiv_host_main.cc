@@ -203,11 +203,11 @@ int main(int argc, char** argv) {
   kiv::SetSingleProcess(true);
 
   kiv_host::ReferenceHost host(line.options);
-  if (line.trace) host.on_answered = &Trace;
   if (!host.Create()) {
     std::fprintf(stderr, "kiv-host: the host windows could not be created\n");
     return 2;
   }
+  if (line.trace) host.on_answered = &Trace;
   if (line.serve) return Serve(host, line.timeout_ms);
 #if defined(KIV_HOST_WITH_V8)
   return kiv_host::RunPage(host, line.pages, stdout, stderr);

@@ -227,6 +227,7 @@ bool ReferenceHost::Create() {
   GetWindowRect(form(), &kept_.restore_rect);
   ShowWindow(form(), SW_SHOWNORMAL);
   UpdateWindow(form());
+  received_.clear();  // the record starts with the host ready
   return true;
 }
 
