@@ -81,7 +81,8 @@ RECT ScreenRect(const Window& window) {
 extern "C" {
 
 // CreateWindowExW: a WS_CHILD window needs a parent; for a top-level window the
-// parent argument names its owner (the owner's root). Sends WM_NCCREATE,
+// parent argument names its owner (the owner's root). WS_CHILD with WS_POPUP
+// makes an owned top-level window, as in Wine. Sends WM_NCCREATE,
 // WM_CREATE, WM_SIZE and WM_MOVE, then shows the window when WS_VISIBLE.
 HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,
@@ -102,7 +103,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
       return nullptr;
     }
   }
-  bool child = (style & WS_CHILD) != 0;
+  bool child = (style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
   if (child && parent_record == nullptr) {
     SetError(1406);  // ERROR_TLW_WITH_WSCHILD
     return nullptr;
@@ -455,7 +456,9 @@ BOOL WINAPI EnumWindows(WNDENUMPROC callback, LPARAM param) {
 }
 
 // EnumChildWindows: every descendant, each child followed by its own
-// descendants; a null parent enumerates every top-level tree.
+// descendants; a null parent enumerates every top-level tree. Returns FALSE
+// when the callback stopped it and when there was nothing to enumerate, as
+// Wine does (Windows documents the result as unused).
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param) {
   std::vector<HWND> list;
   {
@@ -472,8 +475,9 @@ BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param) {
       return FALSE;
     }
   }
+  if (list.empty()) return FALSE;
   for (HWND window : list) {
-    if (IsWindow(window) && !callback(window, param)) break;
+    if (IsWindow(window) && !callback(window, param)) return FALSE;
   }
   return TRUE;
 }
@@ -501,7 +505,8 @@ HWND WINAPI GetAncestor(HWND window, UINT flags) {
   return nullptr;
 }
 
-// GetParent: the parent of a child window, the owner of a pop-up, else null.
+// GetParent: the owner of a pop-up, else the parent of a child window, else
+// null; WS_POPUP decides first, as in Wine.
 HWND WINAPI GetParent(HWND window) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
@@ -509,8 +514,8 @@ HWND WINAPI GetParent(HWND window) {
     FailWindow();
     return nullptr;
   }
-  if (record->style & WS_CHILD) return record->parent;
   if (record->style & WS_POPUP) return record->owner;
+  if (record->style & WS_CHILD) return record->parent;
   return nullptr;
 }
 
