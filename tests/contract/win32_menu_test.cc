@@ -36,6 +36,16 @@ std::wstring TextOf(HMENU menu, UINT item, BOOL by_position) {
   return GetMenuItemInfoW(menu, item, by_position, &info) ? text : L"(none)";
 }
 
+// An item to insert: identifier and text.
+MENUITEMINFOW TextItem(UINT id, wchar_t* text) {
+  MENUITEMINFOW info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_ID | MIIM_STRING;
+  info.wID = id;
+  info.dwTypeData = text;
+  return info;
+}
+
 // A menu handle that was one and is no more.
 HMENU DeadMenu() {
   HMENU menu = CreatePopupMenu();
@@ -159,10 +169,7 @@ TEST(Win32MenuContract, InsertGoesBeforeAPositionOrAnIdentifier) {
   ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 100, L"a"));
   ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 101, L"b"));
   wchar_t text[] = L"x";
-  MENUITEMINFOW info = {};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_ID | MIIM_STRING;
-  info.dwTypeData = text;
+  MENUITEMINFOW info = TextItem(0, text);
   info.cch = 0;  // ignored when the text is set
   const struct {
     UINT item;
@@ -198,11 +205,7 @@ TEST(Win32MenuContract, ByCommandReachesIntoSubmenus) {
   EXPECT_EQ(GetMenuState(outer, 1, MF_BYPOSITION), static_cast<UINT>((2 << 8) | MF_POPUP));
 
   wchar_t text[] = L"x";
-  MENUITEMINFOW info = {};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_ID | MIIM_STRING;
-  info.dwTypeData = text;
-  info.wID = 300;
+  MENUITEMINFOW info = TextItem(300, text);
   ASSERT_TRUE(InsertMenuItemW(outer, 101, FALSE, &info));
   EXPECT_EQ(IdsOf(inner), (std::vector<UINT>{100, 300, 101}));
   EXPECT_EQ(EnableMenuItem(outer, 101, MF_BYCOMMAND | MF_GRAYED), 0);
@@ -254,10 +257,7 @@ TEST(Win32MenuContract, HandleThatIsNoMenuFailsEverywhere) {
   EXPECT_FALSE(DeleteMenu(dead, 0, MF_BYPOSITION));
   EXPECT_FALSE(AppendMenuW(dead, MF_STRING, 5, L"z"));
   wchar_t text[] = L"x";
-  MENUITEMINFOW info = {};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_ID | MIIM_STRING;
-  info.dwTypeData = text;
+  MENUITEMINFOW info = TextItem(5, text);
   EXPECT_FALSE(InsertMenuItemW(dead, 0, TRUE, &info));
   EXPECT_FALSE(GetMenuItemInfoW(dead, 0, TRUE, &info));
 

@@ -7,32 +7,19 @@
 
 #include "kiv.h"
 #include "model/control.h"
+#include "model_window_test.h"
 
 namespace {
 
 namespace control = win32model::control;
 
-class AppearanceTest : public testing::Test {
+class AppearanceTest : public kiv_test::ModelWindowTest {
  protected:
-  void SetUp() override {
-    control::Reset();
-    WNDCLASSEXW window_class = {};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &DefWindowProcW;
-    window_class.lpszClassName = L"KivGlass";
-    RegisterClassExW(&window_class);
-    form_ = CreateWindowExW(0, L"KivGlass", L"glass", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                            nullptr, nullptr);
-  }
-  void TearDown() override { control::Reset(); }
-
   std::vector<std::string> Functions() {
     std::vector<std::string> names;
     for (const auto& call : control::DwmCalls()) names.push_back(call.function);
     return names;
   }
-
-  HWND form_ = nullptr;
 };
 
 TEST_F(AppearanceTest, WindowsXPIsEveryVersionBeforeSix) {
@@ -47,10 +34,10 @@ TEST_F(AppearanceTest, WindowsXPIsEveryVersionBeforeSix) {
 }
 
 TEST_F(AppearanceTest, GlassWithoutBlurExtendsTheFrameOnly) {
-  kiv::SetAeroGlass(form_, false);
+  kiv::SetAeroGlass(window_, false);
   auto calls = control::DwmCalls();
   ASSERT_EQ(Functions(), (std::vector<std::string>{"DwmIsCompositionEnabled", "DwmExtendFrameIntoClientArea"}));
-  EXPECT_EQ(calls[1].window, form_);
+  EXPECT_EQ(calls[1].window, window_);
   EXPECT_EQ(calls[1].margins.cxLeftWidth, -1);
   EXPECT_EQ(calls[1].margins.cxRightWidth, -1);
   EXPECT_EQ(calls[1].margins.cyTopHeight, -1);
@@ -58,12 +45,12 @@ TEST_F(AppearanceTest, GlassWithoutBlurExtendsTheFrameOnly) {
 }
 
 TEST_F(AppearanceTest, GlassWithBlurEnablesBlurBehindOverTheWholeWindow) {
-  kiv::SetAeroGlass(form_, true);
+  kiv::SetAeroGlass(window_, true);
   auto calls = control::DwmCalls();
   ASSERT_EQ(Functions(), (std::vector<std::string>{"DwmIsCompositionEnabled", "DwmExtendFrameIntoClientArea",
                                                    "DwmEnableBlurBehindWindow"}));
   const DWM_BLURBEHIND& blur = calls[2].blur;
-  EXPECT_EQ(calls[2].window, form_);
+  EXPECT_EQ(calls[2].window, window_);
   EXPECT_EQ(blur.dwFlags, static_cast<DWORD>(DWM_BB_ENABLE | DWM_BB_TRANSITIONONMAXIMIZED));
   EXPECT_EQ(blur.dwFlags, 5u);
   EXPECT_EQ(blur.fEnable, TRUE);
@@ -74,7 +61,7 @@ TEST_F(AppearanceTest, GlassWithBlurEnablesBlurBehindOverTheWholeWindow) {
 TEST_F(AppearanceTest, NoGlassWithoutComposition) {
   control::SetDwm(control::Dwm::kNotComposing);
   EXPECT_FALSE(kiv::IsAeroGlassEnabled());
-  kiv::SetAeroGlass(form_, true);
+  kiv::SetAeroGlass(window_, true);
   EXPECT_EQ(Functions(), (std::vector<std::string>{"DwmIsCompositionEnabled", "DwmIsCompositionEnabled"}));
 }
 
@@ -93,7 +80,7 @@ TEST_F(FreshProcessTest, BelowVersionSixNothingTouchesTheDesktopWindowManager) {
       {
         control::SetVersion(5, 1, 2600);
         bool glass = kiv::IsAeroGlassEnabled();
-        kiv::SetAeroGlass(form_, true);
+        kiv::SetAeroGlass(window_, true);
         bool loaded = GetModuleHandleW(L"dwmapi.dll") != nullptr;
         std::exit(!glass && !loaded && control::DwmCalls().empty() ? 0 : 1);
       },
@@ -105,8 +92,8 @@ TEST_F(FreshProcessTest, WithoutDwmapiThereIsNoGlassAndNoCrash) {
       {
         control::SetDwm(control::Dwm::kAbsent);
         bool glass = kiv::IsAeroGlassEnabled();
-        kiv::SetAeroGlass(form_, true);
-        kiv::SetAeroGlass(form_, false);
+        kiv::SetAeroGlass(window_, true);
+        kiv::SetAeroGlass(window_, false);
         // Bound once: a DLL that turns up later is not looked for again.
         control::SetDwm(control::Dwm::kComposing);
         bool later = kiv::IsAeroGlassEnabled();

@@ -6,27 +6,13 @@
 #include <vector>
 
 #include "model/control.h"
+#include "model_window_test.h"
 
 namespace {
 
 namespace control = win32model::control;
 
-class MenuModelTest : public testing::Test {
- protected:
-  void SetUp() override {
-    control::Reset();
-    WNDCLASSEXW window_class = {};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &DefWindowProcW;
-    window_class.lpszClassName = L"KivMenuModel";
-    RegisterClassExW(&window_class);
-    window_ = CreateWindowExW(0, L"KivMenuModel", L"menu", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                              nullptr, nullptr, nullptr);
-  }
-  void TearDown() override { control::Reset(); }
-
-  HWND window_ = nullptr;
-};
+using MenuModelTest = kiv_test::ModelWindowTest;
 
 // Windows' seven items; Wine adds a separator and "About Wine" after Close.
 TEST_F(MenuModelTest, SystemMenuIsWindowsOwnSevenItems) {

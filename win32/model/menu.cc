@@ -138,6 +138,15 @@ bool KnownInfoSize(UINT size, UINT mask) {
          (mask & (MIIM_STRING | MIIM_BITMAP | MIIM_FTYPE)) == 0;
 }
 
+// The menu a MENUITEMINFOW call works on, once the structure is known.
+Menu* MenuForInfo(HMENU menu, const MENUITEMINFOW* info) {
+  if (info == nullptr || !KnownInfoSize(info->cbSize, info->fMask)) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return FindMenuOrFail(menu);
+}
+
 // Copies at most size - 1 characters and the terminator; cch becomes the
 // number copied, or the text's length when there is no buffer.
 void CopyText(const std::wstring& text, LPMENUITEMINFOW info) {
@@ -263,11 +272,7 @@ UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags) {
 // as much as fits and the terminator.
 BOOL WINAPI GetMenuItemInfoW(HMENU menu, UINT item, BOOL by_position, LPMENUITEMINFOW info) {
   Lock lock(GetState().mutex);
-  if (info == nullptr || !KnownInfoSize(info->cbSize, info->fMask)) {
-    SetError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  Menu* record = FindMenuOrFail(menu);
+  Menu* record = MenuForInfo(menu, info);
   if (record == nullptr) return FALSE;
   ItemPlace place;
   if (!FindItem(*record, item, by_position != FALSE, &place)) {
@@ -291,11 +296,7 @@ BOOL WINAPI GetMenuItemInfoW(HMENU menu, UINT item, BOOL by_position, LPMENUITEM
 // submenu holds it; an identifier found nowhere appends, as Wine does.
 BOOL WINAPI InsertMenuItemW(HMENU menu, UINT item, BOOL by_position, LPCMENUITEMINFOW info) {
   Lock lock(GetState().mutex);
-  if (info == nullptr || !KnownInfoSize(info->cbSize, info->fMask)) {
-    SetError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  Menu* record = FindMenuOrFail(menu);
+  Menu* record = MenuForInfo(menu, info);
   if (record == nullptr) return FALSE;
   UINT mask = info->fMask;
   if ((mask & MIIM_SUBMENU) && info->hSubMenu != nullptr && FindMenu(info->hSubMenu) == nullptr) {
