@@ -1,0 +1,123 @@
+// kiv-host.exe --serve as a real host in a process of its own, driven through
+// the library from this one, as a page process drives its main process.
+// Windows only: the Win32 model's windows never leave their process.
+#if defined(_WIN32)
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "form/protocol.h"
+#include "kiv.h"
+
+namespace {
+
+// kiv-host.exe from beside this test program, ended when the test ends.
+class ServedHost {
+ public:
+  explicit ServedHost(const std::wstring& options) {
+    wchar_t own[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, own, MAX_PATH);
+    std::wstring program(own);
+    program.resize(program.find_last_of(L"\\/") + 1);
+    program += L"kiv-host.exe";
+    std::wstring command = L"\"" + program + L"\" --serve --timeout=30000 " + options;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    if (CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process_)) {
+      // Its windows exist once the library finds its main window.
+      for (int i = 0; i < 1000 && main_ == nullptr; ++i) {
+        main_ = kiv::GetMainWindowHandle(process_.dwProcessId);
+        if (main_ == nullptr) Sleep(10);
+      }
+    }
+  }
+  ~ServedHost() {
+    if (process_.hProcess != nullptr) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
+      CloseHandle(process_.hThread);
+      CloseHandle(process_.hProcess);
+    }
+  }
+  ServedHost(const ServedHost&) = delete;
+  ServedHost& operator=(const ServedHost&) = delete;
+
+  int pid() const { return static_cast<int>(process_.dwProcessId); }
+  HWND main() const { return main_; }
+  HWND browser() const { return kiv::GetBrowserWindowHandle(main_, pid()); }
+  HWND renderer() const { return kiv::GetRendererWindowHandle(kiv::GetWidgetWindowHandle(browser())); }
+
+  // The host's exit code once it has ended, or -1 when it runs on.
+  int ExitCode(DWORD wait_ms) const {
+    if (WaitForSingleObject(process_.hProcess, wait_ms) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+  }
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+  HWND main_ = nullptr;
+};
+
+TEST(HostProcessContract, AnotherProcessDrivesTheHostThroughTheLibrary) {
+  ServedHost host(L"");
+  ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";
+  HWND form = host.main();
+  HWND browser = host.browser();
+  HWND renderer = host.renderer();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_TRUE(kiv::IsMainWindow(browser, form));
+
+  kiv::SetMinWidth(browser, 700);
+  EXPECT_EQ(kiv::GetMinWidth(browser), 700);
+  SIZE reached = kiv::SizeTo(form, 500, 400, true);
+  EXPECT_EQ(reached.cx, 700);
+  EXPECT_EQ(reached.cy, 400);
+  RECT rect = {};
+  GetWindowRect(form, &rect);
+  EXPECT_EQ(rect.right - rect.left, 700);
+  POINT placed = kiv::MoveTo(form, -8, -8, false);
+  EXPECT_EQ(placed.x, -8);
+  EXPECT_EQ(placed.y, -8);
+
+  EXPECT_LT(kiv::GetTransparency(form), 0);
+  EXPECT_TRUE(kiv::SetTransparency(form, 100));
+  EXPECT_EQ(kiv::GetTransparency(form), 100);
+
+  kiv::SetAsTitleBarAreas(form, -100, 30);
+  kiv::SetAsTitleBarAreas(renderer, -100, 30);
+  POINT title = {300, 15};
+  ClientToScreen(form, &title);
+  EXPECT_EQ(SendMessageW(form, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTCAPTION);
+  EXPECT_EQ(SendMessageW(renderer, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTTRANSPARENT);
+
+  // (EnableSystemCommand is not driven from here: Wine's GetSystemMenu does
+  // not reach a window of another process, so the library sends nothing.)
+  kiv::DoSystemCommand(form, kiv::SystemCommand::MAXIMIZE, false);
+  EXPECT_EQ(kiv::GetState(form), kiv::MAXIMIZED);
+
+  EXPECT_TRUE(kiv::Terminate(form));
+  EXPECT_EQ(host.ExitCode(10000), 0);
+  EXPECT_FALSE(IsWindow(form));
+}
+
+TEST(HostProcessContract, TopLevelBrowserWindowIsTheFormOfAnotherProcess) {
+  ServedHost host(L"--browser-toplevel --framed");
+  ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";
+  HWND browser = host.browser();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_FALSE(kiv::IsMainWindow(browser, host.main()));
+  SIZE size = kiv::GetSize(browser);
+  EXPECT_EQ(size.cx, 800);
+  EXPECT_EQ(size.cy, 600);
+  EXPECT_TRUE(kiv::Terminate(browser));
+  EXPECT_EQ(host.ExitCode(10000), 0);
+  EXPECT_FALSE(IsWindow(host.main()));  // the host ended with its page
+}
+
+}  // namespace
+
+#endif  // _WIN32
