@@ -8,7 +8,8 @@
 #
 # Setup (always): the Debian packages (installed when run as root; otherwise the
 # one command to run as root is printed), Debian's libnode unpacked into
-# build/deps/libnode (tools/fetch-libnode.sh), and the 32-bit Wine prefix
+# build/deps/libnode (tools/fetch-libnode.sh), Debian's libuv1 source unpacked
+# into build/deps/libuv for uv.dll (tools/fetch-libuv.sh), and the 32-bit Wine prefix
 # (tools/wine-prefix.sh; $KIV_WINEPREFIX, else ~/.cache/kiv/wine32).
 #
 # Stages, in order: each is one function stage_<name> below, listed in STAGES.
@@ -21,7 +22,7 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
-STAGES=(linux mingw)
+STAGES=(types linux mingw)
 
 # Debian packages every stage needs. Node.js and npm are handled apart: the
 # machine's Node.js may come from elsewhere than Debian (and then carry npm).
@@ -110,6 +111,11 @@ setup_libnode() {
   fail "could not unpack libnode"
 }
 
+setup_libuv() {
+  say "libuv source (Debian's libuv1) into build/deps/libuv"
+  tools/fetch-libuv.sh || fail "could not unpack libuv's source"
+}
+
 setup_wine_prefix() {
   say "Wine prefix $KIV_WINEPREFIX"
   local t0=$SECONDS
@@ -134,6 +140,14 @@ stage_linux() { run_preset linux; }
 
 # Windows tier: kiv.dll built with MinGW-w64, its tests under 32-bit Wine.
 stage_mingw() { run_preset mingw; }
+
+# types/kiv.d.ts checked by the pinned TypeScript compiler against the example
+# and test pages (npm ci in types/; the linux stage then runs it as a test too).
+stage_types() {
+  command -v npm >/dev/null || { echo "npm is missing" >&2; return 1; }
+  (cd types && npm ci --no-audit --no-fund --loglevel=error && npx --no-install tsc -p tsconfig.json) || return 1
+  echo "types/kiv.d.ts checked against $(ls examples/*.js tests/pages/*.js | wc -l) pages"
+}
 
 # --- driver ------------------------------------------------------------------
 
@@ -189,6 +203,7 @@ main() {
 
   setup_packages
   setup_libnode
+  setup_libuv
   setup_wine_prefix
   mkdir -p "$log_dir"
   rm -f "$log_dir"/*.ctest.log
