@@ -251,8 +251,9 @@ KIV_EXPORT bool SetTransparency(HWND form, unsigned char transparency);
 // The host's answer; negative means no transparency has been set.
 KIV_EXPORT int GetTransparency(HWND form);
 // Loads the icon file at path (relative to the current directory) and makes it
-// the class icons and the form's icons; false for null arguments or a file
-// that is no icon. Icons are never destroyed.
+// the class icons and the form's icons; false for null arguments, a form that
+// is no window (nothing is loaded then) or a file that is no icon. Icons are
+// never destroyed.
 KIV_EXPORT bool SetFormIcon(HWND form, const wchar_t* path);
 // True below Windows version 6 (and when the version cannot be read).
 KIV_EXPORT bool IsWindowsXP();
