@@ -53,6 +53,22 @@ bool IsIncluded(Group group) {
   return false;
 }
 
+// Defining some seventy properties one by one on a fast-mode object makes V8
+// copy the object's map for each of them, and every SetAccessor turns the
+// object into dictionary mode and back. Starting in dictionary mode, which
+// deleting a property other than the last one gives, makes each definition a
+// plain insertion; enumeration still follows the order of definition. The
+// two symbols are never reachable from script.
+void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context,
+                           v8::Local<v8::Object> object) {
+  v8::Local<v8::Symbol> first = v8::Symbol::New(isolate);
+  v8::Local<v8::Symbol> second = v8::Symbol::New(isolate);
+  Unexamined(object->Set(context, first, first));
+  Unexamined(object->Set(context, second, second));
+  Unexamined(object->Delete(context, first));
+  Unexamined(object->Delete(context, second));
+}
+
 void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> object,
             const Member& member, const Facts& facts) {
   v8::Local<v8::String> name = InternalizedName(isolate, member.name);
@@ -89,6 +105,7 @@ v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global) {
     return v8::Local<v8::Object>();  // only when V8 is terminating the script
   }
 
+  script::StartInDictionaryMode(isolate, context, kiv_object);
   const script::Facts facts = script::FindHost();
   size_t count = 0;
   const script::Member* members = script::Members(&count);

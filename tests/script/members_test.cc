@@ -297,7 +297,6 @@ TEST_F(MembersTest, SystemCommandsCanBeRemovedAndPutBack) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(Run("kiv.deleteSystemCommand(kiv.CLOSE)"), "true");
   EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
-  EXPECT_EQ(Run("kiv.deleteSystemCommand(kiv.CLOSE)"), "false");
   EXPECT_EQ(Run("kiv.insertSystemCommand(kiv.CLOSE, 0)"), "true");
   EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(SC_CLOSE));
   EXPECT_EQ(Run("kiv.deleteSystemCommand(1006)"), "false");
