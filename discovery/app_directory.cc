@@ -29,14 +29,16 @@ DWORD ReadModuleFileName(Char (&buffer)[MAX_PATH]) {
   return length < MAX_PATH ? length : 0;
 }
 
-// The module file name up to its last backslash, which goes too; a name
-// without one stays whole.
+// The module file name up to its last backslash, which goes too. A name
+// without one (Windows gives none such) holds no directory: handing the file
+// name back as one would make the results relative to the current directory.
 template <typename Char>
 std::basic_string<Char> ExecutableDirectory() {
   Char name[MAX_PATH] = {};
   std::basic_string<Char> path(name, ReadModuleFileName(name));
   size_t separator = path.rfind(static_cast<Char>('\\'));
-  if (separator != std::basic_string<Char>::npos) path.erase(separator);
+  if (separator == std::basic_string<Char>::npos) return {};
+  path.erase(separator);
   return path;
 }
 

@@ -123,11 +123,13 @@ KIV_EXPORT bool IsMainWindow(HWND window, HWND mainWindow);
 // ---------------------------------------------------------------------------
 // Application directory and Node availability: always the directory of the
 // process's executable, never the current directory or this library's folder.
-// An executable path that does not fit in MAX_PATH characters gives empty
-// results rather than a truncated path that would name another file.
+// An executable path that does not fit in MAX_PATH characters (or holds no
+// backslash) gives empty results rather than a truncated path that would name
+// another file.
 
 // True when node.dll and uv.dll both lie beside the executable (a directory of
-// that name counts); uv is looked at only when node was found.
+// that name counts); uv is looked at only when node was found. False when the
+// executable's directory cannot be read.
 KIV_EXPORT bool CanUseNode();
 // The executable's directory in the ANSI code page, without a trailing
 // separator; empty when the module file name cannot be read.
@@ -135,9 +137,10 @@ KIV_EXPORT std::string GetApplicationDirectoryPath();
 // GetApplicationDirectoryPath() converted from the thread's ANSI code page, so
 // characters that code page lacks stay replaced.
 KIV_EXPORT std::wstring GetApplicationDirectoryPathW();
-// The executable's directory joined with name by one backslash. Empty when the
-// module file name cannot be read, when name is null, or when the joined path
-// would not fit in MAX_PATH characters.
+// The executable's directory joined with name by one backslash (a drive root's
+// own backslash serves: C:\settings.ini). Empty when the module file name
+// cannot be read, when name is null, or when the joined path would not fit in
+// MAX_PATH characters.
 KIV_EXPORT std::wstring UnderCurrentDirectory(const wchar_t* name);
 
 // ---------------------------------------------------------------------------
