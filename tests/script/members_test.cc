@@ -165,6 +165,10 @@ TEST_F(MembersTest, GeometryObjectsAreFreshPlainObjectsWithOrderedKeys) {
                 "Object.keys(kiv.getWorkspaceRect()).join(' ')"),
             "width height/x y/x y/left top right bottom");
   EXPECT_EQ(Run("kiv.getSize().width"), "640");  // the changes reached nothing
+  EXPECT_EQ(Run("[kiv.sizeTo(1, 2) !== kiv.sizeTo(1, 2), kiv.moveTo(1, 2) !== kiv.moveTo(1, 2),"
+                " kiv.getPosition() !== kiv.getPosition(),"
+                " kiv.getWorkspaceRect() !== kiv.getWorkspaceRect()].join()"),
+            "true,true,true,true");
 }
 
 TEST_F(MembersTest, AreasGoToTheFormAndThenToTheRenderer) {

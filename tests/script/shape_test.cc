@@ -29,9 +29,9 @@ const char kFormMembers[] =
     "maxHeight,getSize,getPosition,applicationDirectoryPath,getWorkspaceRect,setFormIcon,"
     "terminate,cancelMode,getMaximizedAdjustedBorderWidth";
 
-std::string Join(std::vector<std::string> parts) {
+std::string Join(const std::vector<std::string>& parts, const char* separator = ",") {
   std::string joined;
-  for (const std::string& part : parts) joined += (joined.empty() ? "" : ",") + part;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : separator) + part;
   return joined;
 }
 
@@ -72,49 +72,69 @@ TEST_F(ShapeTest, MembersAppearInTableOrderUnderTheirConditions) {
   }
 }
 
-TEST_F(ShapeTest, EachKindHasItsAttributes) {
+TEST_F(ShapeTest, EveryMemberHasTheAttributesOfItsKind) {
+  TempFolder folder;
+  folder.Write("node.dll", "");
+  folder.Write("uv.dll", "");
+  PretendExecutableIn(folder);
   Host host;
   SetupKiv();
-  // Values are read-only and undeletable but enumerable; native accessors
-  // show as configurable data properties; functions are plain writable,
-  // deletable data properties of length 0.
-  const std::string describe = R"(
-      Object.keys(kiv).map(key => {
-        const d = Object.getOwnPropertyDescriptor(kiv, key);
-        return key + ':' + typeof d.value + ':' + ('get' in d ? 'get' : '') +
-            (d.writable ? 'w' : '-') + (d.enumerable ? 'e' : '-') + (d.configurable ? 'c' : '-');
-      }).filter(line => line.startsWith(KEY + ':')).join())";
-  struct Row {
-    const char* key;
-    const char* descriptor;
+  // Values are read-only and undeletable but enumerable. Native accessors show
+  // as data properties, configurable with attribute None (getter-only ones
+  // too, though they ignore writes). Functions are plain data properties.
+  const std::string kNumber = "number:-e-";
+  const std::string kFlag = "boolean:-e-";
+  const std::string kText = "string:-e-";
+  const std::string kNumberAccessor = "number:wec";
+  const std::string kFlagAccessor = "boolean:wec";
+  const std::string kFunction = "function:wec";
+  std::vector<std::string> expected = {
+      "ppid:" + kNumber,
+      "mainWindowHandle:" + kNumber,
+      "browserWindowHandle:" + kNumber,
+      "topWindowHandle:" + kNumber,
+      "widgetWindowHandle:" + kNumberAccessor,
+      "rendererWindowHandle:" + kNumberAccessor,
+      "aeroGlassEnabled:" + kFlagAccessor,
+      "singleProcess:" + kFlag,
+      "lockedPath:" + kText,
+      "disabledNodeModules:" + kText,
+      "enabledNodeModules:" + kText,
+      "nodeThirdPartyNativeModulesDisabled:" + kFlag,
   };
-  const Row rows[] = {
-      {"ppid", "number:-e-"},
-      {"topWindowHandle", "number:-e-"},
-      {"widgetWindowHandle", "number:wec"},
-      {"rendererWindowHandle", "number:wec"},
-      {"aeroGlassEnabled", "boolean:wec"},
-      {"singleProcess", "boolean:-e-"},
-      {"MAXIMIZED", "number:-e-"},
-      {"TOPLEFT", "number:-e-"},
-      {"restore", "function:wec"},
-      {"formState", "number:wec"},
-      {"formActivation", "boolean:wec"},
-      {"topMost", "boolean:wec"},
-      {"minWidth", "number:wec"},
-      {"applicationDirectoryPath", "string:-e-"},
-      {"getMaximizedAdjustedBorderWidth", "function:wec"},
-  };
-  for (const Row& row : rows) {
-    std::string script = describe;
-    script.replace(script.find("KEY"), 3, std::string("'") + row.key + "'");
-    EXPECT_EQ(Run(script), std::string(row.key) + ":" + row.descriptor);
+  for (const char* name :
+       {"SYSTEMDEFAULT", "PARENTCENTERED", "SCREENCENTERED", "ACTIVATED", "INACTIVATED", "NORMAL",
+        "MINIMIZED", "MAXIMIZED", "HIDDEN", "FULLSCREEN", "RESTORE", "MOVE", "SIZE", "MINIMIZE",
+        "MAXIMIZE", "CLOSE", "TOP", "TOPRIGHT", "RIGHT", "BOTTOMRIGHT", "BOTTOM", "BOTTOMLEFT",
+        "LEFT", "TOPLEFT"}) {
+    expected.push_back(name + (":" + kNumber));
   }
-  // Counted over the whole object rather than row by row.
-  EXPECT_EQ(Run("Object.values(Object.getOwnPropertyDescriptors(kiv))"
-                ".filter(d => !d.writable && !d.configurable && d.enumerable).length"),
-            "30");
-  EXPECT_EQ(Run("Object.keys(kiv).filter(k => typeof kiv[k] == 'function').length"), "26");
+  const std::vector<std::pair<const char*, std::string>> form_members = {
+      {"restore", kFunction}, {"move", kFunction}, {"size", kFunction},
+      {"minimize", kFunction}, {"maximize", kFunction}, {"close", kFunction},
+      {"showSystemMenu", kFunction}, {"deleteSystemCommand", kFunction},
+      {"enableSystemCommand", kFunction}, {"insertSystemCommand", kFunction},
+      {"formState", kNumberAccessor}, {"formActivation", kFlagAccessor},
+      {"setAsParentForm", kFunction}, {"topMost", kFlagAccessor}, {"sizeTo", kFunction},
+      {"moveTo", kFunction}, {"formEnabled", kFlagAccessor}, {"focusForm", kFunction},
+      {"transparency", kNumberAccessor}, {"setAsTitleBarAreas", kFunction},
+      {"setAsNonBorderAreas", kFunction}, {"setAsSystemMenuIconAreas", kFunction},
+      {"setPopupFormSize", kFunction}, {"setPopupFormPosition", kFunction},
+      {"minWidth", kNumberAccessor}, {"minHeight", kNumberAccessor},
+      {"maxWidth", kNumberAccessor}, {"maxHeight", kNumberAccessor}, {"getSize", kFunction},
+      {"getPosition", kFunction}, {"applicationDirectoryPath", kText},
+      {"getWorkspaceRect", kFunction}, {"setFormIcon", kFunction}, {"terminate", kFunction},
+      {"cancelMode", kFunction}, {"getMaximizedAdjustedBorderWidth", kFunction},
+  };
+  for (const auto& member : form_members) expected.push_back(member.first + (":" + member.second));
+
+  EXPECT_EQ(Run(R"(Object.keys(kiv).map(key => {
+                     const d = Object.getOwnPropertyDescriptor(kiv, key);
+                     return key + ':' + typeof d.value + ':' + ('get' in d ? 'get' : '') +
+                         (d.writable ? 'w' : '-') + (d.enumerable ? 'e' : '-') +
+                         (d.configurable ? 'c' : '-');
+                   }).join(' '))"),
+            Join(expected, " "));
   EXPECT_EQ(Run("Object.keys(kiv).filter(k => typeof kiv[k] == 'function')"
                 ".every(k => kiv[k].length === 0)"),
             "true");
