@@ -435,31 +435,16 @@ bool ReferenceHost::AnswerFormMessage(Role role, HWND window, UINT message, WPAR
       kept_.system_command_flag = lparam != 0;
       break;
     case kiv::FM_GET_MIN_WIDTH:
-      *answer = kept_.min_width;
-      break;
     case kiv::FM_GET_MAX_WIDTH:
-      *answer = kept_.max_width;
-      break;
     case kiv::FM_GET_MIN_HEIGHT:
-      *answer = kept_.min_height;
-      break;
     case kiv::FM_GET_MAX_HEIGHT:
-      *answer = kept_.max_height;
+      *answer = *KeptLimit(message);
       break;
     case kiv::FM_SET_MIN_WIDTH:
-      kept_.min_width = Int32Of(lparam);
-      ApplyLimits();
-      break;
     case kiv::FM_SET_MAX_WIDTH:
-      kept_.max_width = Int32Of(lparam);
-      ApplyLimits();
-      break;
     case kiv::FM_SET_MIN_HEIGHT:
-      kept_.min_height = Int32Of(lparam);
-      ApplyLimits();
-      break;
     case kiv::FM_SET_MAX_HEIGHT:
-      kept_.max_height = Int32Of(lparam);
+      *KeptLimit(message) = Int32Of(lparam);
       ApplyLimits();
       break;
     case kiv::FM_TERMINATE:
@@ -472,6 +457,16 @@ bool ReferenceHost::AnswerFormMessage(Role role, HWND window, UINT message, WPAR
       break;
   }
   return true;
+}
+
+int* ReferenceHost::KeptLimit(UINT message) {
+  switch (message) {
+    case kiv::FM_GET_MIN_WIDTH: case kiv::FM_SET_MIN_WIDTH: return &kept_.min_width;
+    case kiv::FM_GET_MAX_WIDTH: case kiv::FM_SET_MAX_WIDTH: return &kept_.max_width;
+    case kiv::FM_GET_MIN_HEIGHT: case kiv::FM_SET_MIN_HEIGHT: return &kept_.min_height;
+    case kiv::FM_GET_MAX_HEIGHT: case kiv::FM_SET_MAX_HEIGHT: return &kept_.max_height;
+  }
+  return nullptr;
 }
 
 void ReferenceHost::RestoreIfMinimizedOrMaximized() {

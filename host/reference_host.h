@@ -149,6 +149,7 @@ class ReferenceHost {
   LRESULT HitTest(HWND window, LPARAM point);
   LRESULT MaximizedAdjustedBorderWidth() const;
   void ApplyLimits();
+  int* KeptLimit(UINT message);  // the kept limit that FM_GET_x or FM_SET_x names
   void RestoreIfMinimizedOrMaximized();
   void FitChild(HWND window);
   bool IsOwnWindow(WPARAM value) const;
