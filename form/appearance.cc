@@ -27,7 +27,14 @@ void Bind(HMODULE module, const char* name, Function* function) {
 const DesktopWindowManager& Dwm() {
   static const DesktopWindowManager bound = [] {
     DesktopWindowManager functions;
-    if (HMODULE module = LoadLibraryW(L"dwmapi.dll")) {
+    // By its full path in the system directory: a bare name would search the
+    // application's directory first, where anyone could plant a dwmapi.dll.
+    wchar_t path[MAX_PATH];
+    UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    const wchar_t kFile[] = L"\\dwmapi.dll";
+    if (length == 0 || length + sizeof kFile / sizeof kFile[0] > MAX_PATH) return functions;
+    for (size_t i = 0; i < sizeof kFile / sizeof kFile[0]; ++i) path[length + i] = kFile[i];
+    if (HMODULE module = LoadLibraryW(path)) {
       Bind(module, "DwmIsCompositionEnabled", &functions.is_composition_enabled);
       Bind(module, "DwmExtendFrameIntoClientArea", &functions.extend_frame_into_client_area);
       Bind(module, "DwmEnableBlurBehindWindow", &functions.enable_blur_behind_window);

@@ -87,6 +87,16 @@ TEST_F(FreshProcessTest, BelowVersionSixNothingTouchesTheDesktopWindowManager) {
       testing::ExitedWithCode(0), "");
 }
 
+TEST_F(FreshProcessTest, DwmapiIsLoadedFromTheSystemDirectoryOnly) {
+  EXPECT_EXIT(
+      {
+        kiv::IsAeroGlassEnabled();
+        std::vector<std::wstring> names = control::LoadLibraryNames();
+        std::exit(names == std::vector<std::wstring>{L"C:\\windows\\system32\\dwmapi.dll"} ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST_F(FreshProcessTest, WithoutDwmapiThereIsNoGlassAndNoCrash) {
   EXPECT_EXIT(
       {

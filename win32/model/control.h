@@ -55,6 +55,9 @@ WIN32MODEL_API void SetVersion(DWORD major, DWORD minor, DWORD build);
 enum class Dwm { kComposing, kNotComposing, kAbsent };
 WIN32MODEL_API void SetDwm(Dwm state);
 
+// Every name LoadLibraryW was given since the last Reset, in order.
+WIN32MODEL_API std::vector<std::wstring> LoadLibraryNames();
+
 // Every call into the Desktop Window Manager since the last Reset, in order,
 // with what it was given ("DwmIsCompositionEnabled" has no window).
 struct DwmCall {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/control.h"
 #include "model/internal.h"
 
 using namespace win32model;
@@ -28,8 +29,14 @@ std::vector<Provided>& Modules() {
   return *modules;
 }
 
+std::vector<std::wstring>& LoadedNames() {
+  static auto* names = new std::vector<std::wstring>;
+  return *names;
+}
+
 bool reset_hook = AddResetHook([] {
   for (Provided& each : Modules()) each.references = 0;
+  LoadedNames().clear();
 });
 
 HMODULE HandleOf(size_t index) {
@@ -77,6 +84,15 @@ bool AddModule(const ModuleSpec& spec) {
   return true;
 }
 
+namespace control {
+
+std::vector<std::wstring> LoadLibraryNames() {
+  Lock lock(GetState().mutex);
+  return LoadedNames();
+}
+
+}  // namespace control
+
 }  // namespace win32model
 
 extern "C" {
@@ -88,6 +104,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR name) {
     SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  LoadedNames().push_back(name);
   int index = FindByName(name);
   if (index < 0 || !Modules()[index].spec.present()) {
     SetError(ERROR_MOD_NOT_FOUND);
@@ -95,6 +112,16 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR name) {
   }
   Modules()[index].references++;
   return HandleOf(static_cast<size_t>(index));
+}
+
+// GetSystemDirectoryW: where the provided DLLs live, as Wine names it. Returns
+// the length without the terminator, or the size needed when it does not fit.
+UINT WINAPI GetSystemDirectoryW(LPWSTR buffer, UINT size) {
+  static const wchar_t kDirectory[] = L"C:\\windows\\system32";
+  const UINT length = sizeof kDirectory / sizeof kDirectory[0] - 1;
+  if (buffer == nullptr || size <= length) return length + 1;
+  for (UINT i = 0; i <= length; ++i) buffer[i] = kDirectory[i];
+  return length;
 }
 
 // GetModuleHandleW: the executable for null, else a DLL loaded now, without
