@@ -18,6 +18,7 @@ using kiv_test::Hex;
 using kiv_test::ProgramPath;
 using kiv_test::RunChild;
 using kiv_test::ScratchFolder;
+using kiv_test::StartProgram;
 using kiv_test::WideFromHex;
 
 // The entries of one snapshot, or nothing when it could not be taken.
@@ -67,14 +68,9 @@ KIV_CHILD_ROLE(discovery_wait) {
 // at once, without waiting for it.
 KIV_CHILD_ROLE(discovery_middle) {
   if (argc < 1) return 2;
-  std::wstring program = ProgramPath();
-  std::wstring command = L"\"" + program + L"\" --child=discovery_orphan " + std::wstring(argv[0]) + L" " +
-                         std::to_wstring(GetCurrentProcessId());
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  PROCESS_INFORMATION process;
+  if (!StartProgram(ProgramPath(), "discovery_orphan",
+                    std::wstring(argv[0]) + L" " + std::to_wstring(GetCurrentProcessId()), nullptr, &process)) {
     return 3;
   }
   CloseHandle(process.hThread);
@@ -135,13 +131,8 @@ TEST(DiscoveryProcessContract, SnapshotCallsCheckTheirHandleAndRecordSize) {
 TEST(DiscoveryProcessContract, ASnapshotKeepsTheProcessesOfItsMoment) {
   auto before = Snapshot();
   ASSERT_TRUE(before.has_value());
-  std::wstring program = ProgramPath();
-  std::wstring command = L"\"" + program + L"\" --child=discovery_wait";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process));
+  PROCESS_INFORMATION process;
+  ASSERT_TRUE(StartProgram(ProgramPath(), "discovery_wait", L"", nullptr, &process));
   HANDLE held = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   auto during = Snapshot();
   TerminateProcess(process.hProcess, 0);

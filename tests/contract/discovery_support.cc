@@ -71,17 +71,21 @@ void ScratchFolder::Remove(const std::wstring& name) {
   }
 }
 
-int RunProgram(const std::wstring& executable, const std::string& role, const std::wstring& arguments,
-               const wchar_t* current_directory) {
+bool StartProgram(const std::wstring& executable, const std::string& role, const std::wstring& arguments,
+                  const wchar_t* current_directory, PROCESS_INFORMATION* process) {
   std::wstring command = L"\"" + executable + L"\" --child=" + std::wstring(role.begin(), role.end());
   if (!arguments.empty()) command += L" " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(executable.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, current_directory,
-                      &startup, &process)) {
-    return -1;
-  }
+  *process = {};
+  return CreateProcessW(executable.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, current_directory,
+                        &startup, process) != FALSE;
+}
+
+int RunProgram(const std::wstring& executable, const std::string& role, const std::wstring& arguments,
+               const wchar_t* current_directory) {
+  PROCESS_INFORMATION process;
+  if (!StartProgram(executable, role, arguments, current_directory, &process)) return -1;
   constexpr DWORD kSlice = 10;
   constexpr DWORD kLimit = 30000;
   DWORD waited = 0;

@@ -39,8 +39,13 @@ class ScratchFolder {
   std::vector<std::wstring> entries_;  // in the order made; folders flagged by a trailing backslash
 };
 
-// Starts executable as this test program's child role, with arguments, in
-// current_directory (null: this process's), and returns its exit code, or -1
+// Starts executable (a copy of this test program) as the child role, with
+// arguments, in current_directory (null: this process's). The caller closes
+// both handles of process.
+bool StartProgram(const std::wstring& executable, const std::string& role, const std::wstring& arguments,
+                  const wchar_t* current_directory, PROCESS_INFORMATION* process);
+
+// Starts executable as StartProgram does and returns its exit code, or -1
 // when it could not start and -2 when it had not ended after 30 s. While it
 // runs, this thread answers the messages sent to its windows, so the child
 // can talk to them.

@@ -196,6 +196,38 @@ std::string EncodeAnsi(const wchar_t* text, size_t length, bool best_fit, char d
   return out;
 }
 
+// The checks both conversions make before converting: the text, its length
+// (-1 or positive), the output's size, the code page and the flags. Sets the
+// error and returns false when one fails.
+template <typename In, typename Out>
+bool CheckArguments(UINT code_page, DWORD flags, DWORD known_flags, const In* in, int length, const Out* out,
+                    int size) {
+  if (in == nullptr || length == 0 || length < -1 || size < 0 || (out == nullptr && size > 0) ||
+      (!IsAnsi(code_page) && code_page != CP_UTF8)) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (flags & ~known_flags) {
+    SetError(ERROR_INVALID_FLAGS);
+    return false;
+  }
+  return true;
+}
+
+// Hands a conversion's result over as both conversions do: a size of 0 asks
+// for the length needed, a buffer too small fails with
+// ERROR_INSUFFICIENT_BUFFER.
+template <typename Text>
+int Deliver(const Text& converted, typename Text::value_type* out, int size) {
+  if (size == 0) return static_cast<int>(converted.size());
+  if (converted.size() > static_cast<size_t>(size)) {
+    SetError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  converted.copy(out, converted.size());
+  return static_cast<int>(converted.size());
+}
+
 }  // namespace
 
 std::string WideToAnsi(const std::wstring& text) {
@@ -211,23 +243,11 @@ extern "C" {
 UINT WINAPI GetACP(void) { return kAnsiCodePage; }
 
 // MultiByteToWideChar: length -1 converts up to and with the terminator; a
-// wide_size of 0 asks for the size needed; a buffer too small fails with
-// ERROR_INSUFFICIENT_BUFFER. MB_ERR_INVALID_CHARS fails invalid UTF-8 with
+// wide_size of 0 asks for the size needed. MB_ERR_INVALID_CHARS fails invalid UTF-8 with
 // ERROR_NO_UNICODE_TRANSLATION; every 1252 byte is valid.
 int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                int wide_size) {
-  if (text == nullptr || length == 0 || length < -1 || wide_size < 0 || (wide == nullptr && wide_size > 0)) {
-    SetError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  if (!IsAnsi(code_page) && code_page != CP_UTF8) {
-    SetError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  if (flags & ~kMultiByteFlags) {
-    SetError(ERROR_INVALID_FLAGS);
-    return 0;
-  }
+  if (!CheckArguments(code_page, flags, kMultiByteFlags, text, length, wide, wide_size)) return 0;
   size_t count = length == -1 ? std::strlen(text) + 1 : static_cast<size_t>(length);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::wstring converted;
@@ -237,13 +257,7 @@ int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int len
     SetError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }
-  if (wide_size == 0) return static_cast<int>(converted.size());
-  if (converted.size() > static_cast<size_t>(wide_size)) {
-    SetError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  converted.copy(wide, converted.size());
-  return static_cast<int>(converted.size());
+  return Deliver(converted, wide, wide_size);
 }
 
 // WideCharToMultiByte: sizes as MultiByteToWideChar. For 1252 a character
@@ -252,18 +266,7 @@ int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int len
 // Wine does, ignores default_char and used_default.
 int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int length, LPSTR text, int size,
                                LPCSTR default_char, LPBOOL used_default) {
-  if (wide == nullptr || length == 0 || length < -1 || size < 0 || (text == nullptr && size > 0)) {
-    SetError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  if (!IsAnsi(code_page) && code_page != CP_UTF8) {
-    SetError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  if (flags & ~kWideCharFlags) {
-    SetError(ERROR_INVALID_FLAGS);
-    return 0;
-  }
+  if (!CheckArguments(code_page, flags, kWideCharFlags, wide, length, text, size)) return 0;
   size_t count = length == -1 ? std::wcslen(wide) + 1 : static_cast<size_t>(length);
   std::string converted;
   if (IsAnsi(code_page)) {
@@ -274,13 +277,7 @@ int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int le
   } else {
     converted = WideToUtf8(wide, count);
   }
-  if (size == 0) return static_cast<int>(converted.size());
-  if (converted.size() > static_cast<size_t>(size)) {
-    SetError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  converted.copy(text, converted.size());
-  return static_cast<int>(converted.size());
+  return Deliver(converted, text, size);
 }
 
 }  // extern "C"

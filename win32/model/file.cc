@@ -127,6 +127,18 @@ bool ToLinux(LPCWSTR path, std::string* out) {
   return true;
 }
 
+// Runs a POSIX call on path's Linux form. A failure sets the Win32 error the
+// errno stands for, or special_error for special_errno, whose meaning the
+// call decides.
+template <typename Call>
+BOOL OnPath(LPCWSTR path, Call call, int special_errno = 0, DWORD special_error = ERROR_SUCCESS) {
+  std::string linux_path;
+  if (!ToLinux(path, &linux_path)) return FALSE;
+  if (call(linux_path.c_str()) == 0) return TRUE;
+  int error = errno;
+  return Fail(special_errno != 0 && error == special_errno ? special_error : FileError(error, linux_path));
+}
+
 // Copies text and its terminator when it fits: the length without the
 // terminator, else the size needed with it (GetCurrentDirectoryW,
 // GetTempPathW).
@@ -228,14 +240,7 @@ DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
 }
 
 // SetCurrentDirectoryW: the directory must exist; ERROR_DIRECTORY for a file.
-BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path) {
-  std::string linux_path;
-  if (!ToLinux(path, &linux_path)) return FALSE;
-  if (chdir(linux_path.c_str()) != 0) {
-    return Fail(errno == ENOTDIR ? ERROR_DIRECTORY : FileError(errno, linux_path));
-  }
-  return TRUE;
-}
+BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path) { return OnPath(path, &chdir, ENOTDIR, ERROR_DIRECTORY); }
 
 // GetTempPathW: $TMPDIR, else /tmp, with a trailing backslash.
 DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) {
@@ -248,23 +253,11 @@ DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) {
 // CreateDirectoryW: one level; ERROR_ALREADY_EXISTS when the name is taken,
 // ERROR_PATH_NOT_FOUND when the parent is missing.
 BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
-  std::string linux_path;
-  if (!ToLinux(path, &linux_path)) return FALSE;
-  if (mkdir(linux_path.c_str(), 0777) != 0) {
-    return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : FileError(errno, linux_path));
-  }
-  return TRUE;
+  return OnPath(path, [](const char* each) { return mkdir(each, 0777); }, ENOENT, ERROR_PATH_NOT_FOUND);
 }
 
 // RemoveDirectoryW: only an empty directory; ERROR_DIRECTORY for a file.
-BOOL WINAPI RemoveDirectoryW(LPCWSTR path) {
-  std::string linux_path;
-  if (!ToLinux(path, &linux_path)) return FALSE;
-  if (rmdir(linux_path.c_str()) != 0) {
-    return Fail(errno == ENOTDIR ? ERROR_DIRECTORY : FileError(errno, linux_path));
-  }
-  return TRUE;
-}
+BOOL WINAPI RemoveDirectoryW(LPCWSTR path) { return OnPath(path, &rmdir, ENOTDIR, ERROR_DIRECTORY); }
 
 // CopyFileW: contents and permissions (so a copied program still runs);
 // ERROR_FILE_EXISTS when fail_if_exists finds the target, ERROR_ACCESS_DENIED
@@ -294,11 +287,6 @@ BOOL WINAPI CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists) {
 }
 
 // DeleteFileW: files only; a directory is ERROR_ACCESS_DENIED.
-BOOL WINAPI DeleteFileW(LPCWSTR path) {
-  std::string linux_path;
-  if (!ToLinux(path, &linux_path)) return FALSE;
-  if (unlink(linux_path.c_str()) != 0) return Fail(FileError(errno, linux_path));
-  return TRUE;
-}
+BOOL WINAPI DeleteFileW(LPCWSTR path) { return OnPath(path, &unlink); }
 
 }  // extern "C"
