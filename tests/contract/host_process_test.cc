@@ -27,10 +27,13 @@ class ServedHost {
     startup.cb = sizeof startup;
     if (CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &process_)) {
-      // Its windows exist once the library finds its main window.
-      for (int i = 0; i < 1000 && main_ == nullptr; ++i) {
+      // Its windows are all there once the one it makes last, the renderer
+      // window, can be found.
+      for (int i = 0; i < 1000; ++i) {
         main_ = kiv::GetMainWindowHandle(process_.dwProcessId);
-        if (main_ == nullptr) Sleep(10);
+        if (main_ != nullptr && renderer() != nullptr) break;
+        main_ = nullptr;
+        Sleep(10);
       }
     }
   }
