@@ -102,7 +102,8 @@ KIV_EXPORT void SetDisableAsyncNodeApis(bool value);
 KIV_EXPORT int GetMainProcessID();
 // The main window of process pid: by class "KIVCLIENT%X" among top-level
 // windows, or, with KivModule() set, the first top-level window of pid from the
-// top of the Z order holding a "CefBrowserWindow" window that has a child.
+// top of the Z order holding a "CefBrowserWindow" window that has a child. An
+// id wider than 32 bits (where long is 64 bits) names no process: 0.
 KIV_EXPORT HWND GetMainWindowHandle(unsigned long pid);
 // "KIVCLIENT" and pid in upper-case hex, in a static buffer that the next call
 // of this function overwrites.
