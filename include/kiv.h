@@ -278,7 +278,10 @@ KIV_EXPORT void SetAeroGlass(HWND form, bool enableBlur);
 // Members never throw into script: arguments that fail their checks give
 // undefined or false. When reading a handle property of the receiver throws
 // (a script's own getter, say), the member returns with that exception
-// pending and calls nothing. "applicationDirectoryPath" is decoded from the
+// pending and calls nothing. A handle or assigned number that does not convert
+// raises nothing either: a Symbol or a BigInt counts as 0, and an object whose
+// conversion throws leaves the member without effect and its exception
+// dropped. "applicationDirectoryPath" is decoded from the
 // ANSI code page that the narrow directory is in; "setFormIcon" returns false
 // when the copy of its path cannot be allocated.
 KIV_EXPORT v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global);

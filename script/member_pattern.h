@@ -50,15 +50,38 @@ inline v8::Local<v8::String> InternalizedName(v8::Isolate* isolate, const char* 
       .ToLocalChecked();
 }
 
+// ToInt32 for the members' own conversions (handles, the transparency value),
+// which must not raise the engine's conversion errors as their own. A Symbol or
+// a BigInt does not convert to a number and gives 0. An object runs its own
+// conversion (valueOf, toString, Symbol.toPrimitive, a proxy's traps); when
+// that throws or ends in something that does not convert, the result is false,
+// nothing may be called with the value, and the exception is dropped. Only a
+// termination is passed on.
+inline bool ToInt32(v8::Isolate* isolate, v8::Local<v8::Context> context,
+                    v8::Local<v8::Value> value, int32_t* out) {
+  if (value->IsInt32()) {
+    *out = value.As<v8::Int32>()->Value();
+    return true;
+  }
+  if (value->IsSymbol() || value->IsBigInt()) {
+    *out = 0;
+    return true;
+  }
+  v8::TryCatch try_catch(isolate);
+  if (value->Int32Value(context).To(out)) return true;
+  if (try_catch.HasTerminated()) try_catch.ReThrow();
+  return false;
+}
+
 // An ordinary property read (own properties, the prototype chain and accessors
-// all take part) converted with ToInt32. False when the read or the
-// conversion threw.
+// all take part) converted with ToInt32. False when the read threw (its
+// exception stands) or the value could not be converted.
 inline bool ReadWindow(v8::Isolate* isolate, v8::Local<v8::Context> context,
                        v8::Local<v8::Object> receiver, const char* name, HWND* window) {
   v8::Local<v8::Value> value;
   int32_t number = 0;
   if (!receiver->Get(context, InternalizedName(isolate, name)).ToLocal(&value) ||
-      !value->Int32Value(context).To(&number)) {
+      !ToInt32(isolate, context, value, &number)) {
     return false;
   }
   *window = WindowFromInt32(number);
@@ -153,15 +176,15 @@ struct Path {
 };
 
 // Any value, by ToInt32 (numeric strings convert, fractions truncate, what
-// does not convert gives 0). A valueOf that throws leaves its exception
-// pending and nothing is called.
+// does not convert gives 0). An object whose conversion throws leaves nothing
+// to call with (see ToInt32).
 struct AnyInt32 {
   using Type = int;
   static constexpr bool kRequired = false;
   static bool Check(v8::Local<v8::Value>) { return true; }
-  static bool Convert(v8::Isolate*, v8::Local<v8::Context> context, v8::Local<v8::Value> value,
-                      Type* out) {
-    return value->Int32Value(context).To(out);
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context,
+                      v8::Local<v8::Value> value, Type* out) {
+    return ToInt32(isolate, context, value, out);
   }
 };
 
