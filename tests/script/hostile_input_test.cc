@@ -1,0 +1,114 @@
+// Hostile script input: every member and setter of "kiv" against Symbols,
+// BigInts, Proxies whose traps throw, revoked Proxies, conversions that throw
+// or call back into kiv, numbers at the edges of int32, 10 MB strings and
+// lone surrogates, with primitives, frozen objects and proxies as receivers.
+// The corpus and its rules are in hostile_corpus.h; what the host's windows
+// receive is counted by a subclass of each of them.
+#include <gmock/gmock.h>
+#include <v8.h>
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "form/protocol.h"
+#include "hostile_corpus.h"
+#include "script_test.h"
+
+namespace kiv_script_test {
+namespace {
+
+using testing::StartsWith;
+
+// Fixed, so every run makes the same calls; the sweep before the drawn calls
+// does not depend on it.
+constexpr int kSeed = 20240611;
+constexpr int kDrawnCalls = 20000;
+
+std::map<HWND, WNDPROC>& Originals() {
+  static std::map<HWND, WNDPROC> originals;
+  return originals;
+}
+int received = 0;
+
+LRESULT CALLBACK Counting(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  ++received;
+  return CallWindowProcW(Originals()[window], window, message, wparam, lparam);
+}
+
+class HostileInputTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    Start();
+  }
+  void TearDown() override {
+    host_.reset();
+    ScriptTest::TearDown();
+  }
+
+  // A fresh host, object and corpus in this test's context.
+  void Start() {
+    host_.reset();
+    host_.emplace();
+    host_->Answer(Role::kMain, kiv::FM_GET_SIZE, static_cast<LRESULT>(Pair(640, 480)));
+    for (Role role : {Role::kMain, Role::kBrowser, Role::kWidget, Role::kRenderer}) {
+      HWND window = host_->window(role);
+      Originals()[window] = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Counting)));
+    }
+    SetupKiv();
+    InstallTakeMessages();
+    ASSERT_EQ(Run(kHostileCorpus), "undefined");
+  }
+
+  // The outcome of hostile.run: "clean <calls> <digest>", or the violations.
+  std::string RunCorpus(int seed, int drawn) {
+    return Run("(() => { const r = hostile.run(" + std::to_string(seed) + ", " +
+               std::to_string(drawn) +
+               "); return r.violations.length === 0 ? 'clean ' + r.calls + ' ' + r.digest"
+               " : r.violations.length + ' violations:\\n' + r.violations.slice(0, 40).join('\\n'); })()");
+  }
+
+  std::optional<Host> host_;
+
+ private:
+  // takeMessages(): what the host's windows received since the last call,
+  // posted messages included (they are dispatched first).
+  void InstallTakeMessages() {
+    v8::Isolate::Scope isolate_scope(isolate_);
+    v8::HandleScope handle_scope(isolate_);
+    v8::Local<v8::Context> context = context_.Get(isolate_);
+    v8::Context::Scope context_scope(context);
+    auto take = [](const v8::FunctionCallbackInfo<v8::Value>& info) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      info.GetReturnValue().Set(received);
+      received = 0;
+    };
+    v8::Local<v8::Function> function =
+        v8::FunctionTemplate::New(isolate_, take)->GetFunction(context).ToLocalChecked();
+    context->Global()
+        ->Set(context, v8::String::NewFromUtf8Literal(isolate_, "takeMessages"), function)
+        .Check();
+  }
+};
+
+TEST_F(HostileInputTest, NoMemberCrashesThrowsOfItsOwnOrActsOnAHandleItCouldNotRead) {
+  EXPECT_THAT(RunCorpus(kSeed, kDrawnCalls), StartsWith("clean "));
+  // The host's windows outlived it all and still answer.
+  EXPECT_EQ(Run("JSON.stringify(kiv.getSize())"), R"({"width":640,"height":480})");
+}
+
+TEST_F(HostileInputTest, AFixedSeedMakesTheSameCalls) {
+  const std::string first = RunCorpus(kSeed, 2000);
+  ASSERT_THAT(first, StartsWith("clean "));
+  TearDown();
+  ScriptTest::SetUp();
+  Start();
+  EXPECT_EQ(RunCorpus(kSeed, 2000), first);
+}
+
+}  // namespace
+}  // namespace kiv_script_test
