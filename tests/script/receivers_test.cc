@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,20 +15,7 @@ namespace {
 
 using testing::IsEmpty;
 
-class ReceiversTest : public ScriptTest {
- protected:
-  void SetUp() override {
-    ScriptTest::SetUp();
-    host_.emplace();
-    SetupKiv();
-    host_->TakeSent();
-  }
-  void TearDown() override {
-    host_.reset();
-    ScriptTest::TearDown();
-  }
-  std::optional<Host> host_;
-};
+class ReceiversTest : public HostedScriptTest {};
 
 TEST_F(ReceiversTest, EachMemberUsesTheHandlesOfItsReceiver) {
   const std::string browser = host_->Handle(Role::kBrowser);

@@ -182,7 +182,11 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) {
   files_.push_back(file);
 }
 
-void PretendExecutableIn(const TempFolder& folder) {
+void PretendExecutableIn(TempFolder& folder, bool node_beside) {
+  if (node_beside) {
+    folder.Write("node.dll", "");
+    folder.Write("uv.dll", "");
+  }
   std::wstring path = L"Z:" + Widen(folder.path()) + L"\\kiv-host.exe";
   for (wchar_t& c : path) {
     if (c == L'/') c = L'\\';
@@ -263,6 +267,18 @@ std::string ScriptTest::Run(const std::string& source) {
   }
   v8::String::Utf8Value text(isolate_, result);
   return *text != nullptr ? *text : "?";
+}
+
+void HostedScriptTest::SetUp() {
+  ScriptTest::SetUp();
+  host_.emplace();
+  SetupKiv();
+  host_->TakeSent();
+}
+
+void HostedScriptTest::TearDown() {
+  host_.reset();
+  ScriptTest::TearDown();
 }
 
 }  // namespace kiv_script_test

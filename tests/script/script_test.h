@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -101,8 +102,9 @@ class TempFolder {
 };
 
 // The library takes the executable (GetModuleFileNameW/A) to lie in `folder`,
-// until the model is reset.
-void PretendExecutableIn(const TempFolder& folder);
+// until the model is reset; with `node_beside`, node.dll and uv.dll are put
+// beside it.
+void PretendExecutableIn(TempFolder& folder, bool node_beside = false);
 
 // A valid icon file of one 1x1 image.
 std::string IconFileBytes();
@@ -130,6 +132,16 @@ class ScriptTest : public testing::Test {
   // Where the library takes the executable to lie: a folder of its own,
   // without node.dll and uv.dll unless a test puts them there.
   TempFolder executable_folder_;
+};
+
+// A ScriptTest whose host windows exist (the default layout) before the
+// object is built; what building it sent them is dropped.
+class HostedScriptTest : public ScriptTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::optional<Host> host_;
 };
 
 }  // namespace kiv_script_test

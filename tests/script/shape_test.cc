@@ -56,11 +56,7 @@ TEST_F(ShapeTest, MembersAppearInTableOrderUnderTheirConditions) {
     TearDown();
     SetUp();
     TempFolder folder;
-    if (configuration.node_beside) {
-      folder.Write("node.dll", "");
-      folder.Write("uv.dll", "");
-    }
-    PretendExecutableIn(folder);
+    PretendExecutableIn(folder, configuration.node_beside);
     ASSERT_EQ(kiv::CanUseNode(), configuration.node_beside);
     kiv::SetDisableFormApis(configuration.form_apis_disabled);
     Host host;
@@ -74,9 +70,7 @@ TEST_F(ShapeTest, MembersAppearInTableOrderUnderTheirConditions) {
 
 TEST_F(ShapeTest, EveryMemberHasTheAttributesOfItsKind) {
   TempFolder folder;
-  folder.Write("node.dll", "");
-  folder.Write("uv.dll", "");
-  PretendExecutableIn(folder);
+  PretendExecutableIn(folder, true);
   Host host;
   SetupKiv();
   // Values are read-only and undeletable but enumerable. Native accessors show

@@ -90,9 +90,7 @@ TEST_F(ValuesTest, TheRendererWindowIsLookedUpOnEveryRead) {
 
 TEST_F(ValuesTest, NodeSettingsAreCopiedAsUtf8WhenBuilt) {
   TempFolder folder;
-  folder.Write("node.dll", "");
-  folder.Write("uv.dll", "");
-  PretendExecutableIn(folder);
+  PretendExecutableIn(folder, true);
   kiv::SetLockedPath("C:\\Pages\\\xC3\x9C" "bung\xF0\x9F\x98\x80");  // Ü and U+1F600 in UTF-8
   kiv::SetEnabledNodeModules("fs,path");
   kiv::SetDisableNodeThirdPartyNativeModules(true);
