@@ -159,12 +159,17 @@ const char* HitTestName(LRESULT answer) {
   return nullptr;
 }
 
-// What WM_NCCREATE carries to the window procedure: the host and the role of
-// the window being made. Only the creating call passes it, in-process.
+// The window being made on this thread: its host and role. The window
+// procedure takes it at WM_NCCREATE from here, not from the message's
+// CREATESTRUCTW, whose lpCreateParams another process could forge.
 struct ReferenceHost::Creation {
   ReferenceHost* host;
   Role role;
 };
+
+namespace {
+thread_local const ReferenceHost::Creation* creating = nullptr;
+}  // namespace
 
 ReferenceHost::ReferenceHost(const Options& options) : options_(options) {}
 
@@ -205,8 +210,11 @@ bool ReferenceHost::Create() {
   const RECT& r = options_.form_rect;
   auto make = [this](Role role, DWORD style, const wchar_t* title, const RECT& rect, HWND parent) {
     Creation creation = {this, role};
-    return CreateWindowExW(0, class_names_[static_cast<int>(role)].c_str(), title, style, rect.left,
-                           rect.top, Width(rect), Height(rect), parent, nullptr, nullptr, &creation);
+    creating = &creation;
+    HWND window = CreateWindowExW(0, class_names_[static_cast<int>(role)].c_str(), title, style, rect.left,
+                                  rect.top, Width(rect), Height(rect), parent, nullptr, nullptr, nullptr);
+    creating = nullptr;
+    return window;
   };
   if (options_.browser_toplevel) {
     // The main window stays hidden; the browser window is the form.
@@ -269,13 +277,9 @@ LRESULT CALLBACK ReferenceHost::WindowProcedure(HWND window, UINT message, WPARA
   // system's dispatcher would end the process.
   try {
     auto* host = reinterpret_cast<ReferenceHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-      // The creation record is the host's own, passed to CreateWindowExW
-      // above; a WM_NCCREATE is never sent to an existing window.
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-      const auto* creation = static_cast<const Creation*>(create->lpCreateParams);
-      host = creation->host;
-      host->windows_[static_cast<int>(creation->role)] = window;
+    if (message == WM_NCCREATE && host == nullptr && creating != nullptr) {
+      host = creating->host;
+      host->windows_[static_cast<int>(creating->role)] = window;
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(host));
     }
     Role role;
@@ -285,6 +289,9 @@ LRESULT CALLBACK ReferenceHost::WindowProcedure(HWND window, UINT message, WPARA
     const char* name = RecordedMessageName(message);
     bool record = name != nullptr && (kiv::FormMessageName(message) != nullptr || window == host->form());
     size_t index = host->received_.size();
+    // Other processes may send without end; the record stops growing at a
+    // bound rather than without one.
+    record = record && index < kMaxRecorded;
     if (record) host->received_.push_back({role, message, wparam, lparam, 0});
     LRESULT result = host->Handle(role, window, message, wparam, lparam);
     if (record && index < host->received_.size()) {

@@ -90,6 +90,8 @@ class ReferenceHost {
  public:
   // Width of the sizing band along the edges of a frameless form.
   static constexpr int kSizingBand = 6;
+  // How many messages the record holds between two TakeMessages at most.
+  static constexpr size_t kMaxRecorded = 100000;
 
   explicit ReferenceHost(const Options& options);
   ~ReferenceHost();  // destroys the windows that are left
@@ -130,8 +132,10 @@ class ReferenceHost {
   // The class names the windows were registered under.
   const std::wstring& class_name(Role role) const { return class_names_[static_cast<int>(role)]; }
 
+ public:
+  struct Creation;  // the window being made (reference_host.cc)
+
  private:
-  struct Creation;
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   bool RoleOf(HWND window, Role* role) const;

@@ -93,6 +93,20 @@ TEST_F(HostTest, FormMessagesAreAnsweredOnlyByTheWindowTheProtocolNames) {
   EXPECT_EQ(sizes[1].result, 0);
 }
 
+// A sender can hand any lParam to any message: a late WM_NCCREATE whose
+// creation parameter points nowhere is not followed.
+TEST_F(HostTest, ALateCreationMessageIsNotTakenForACreation) {
+  MakeHost();
+  CREATESTRUCTW forged = {};
+  forged.lpCreateParams = reinterpret_cast<void*>(static_cast<uintptr_t>(0x10));
+  for (HWND window : {form(), browser(), renderer()}) {
+    SendMessageW(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&forged));
+  }
+  SIZE size = kiv::GetSize(form());
+  EXPECT_EQ(size.cx, 800);
+  EXPECT_EQ(kiv::GetMinWidth(browser()), 0);
+}
+
 TEST_F(HostTest, RecordsFormMessagesInOrderOfArrivalWithTheirAnswers) {
   MakeHost();
   SIZE reached = kiv::SizeTo(form(), 640, 480, false);
