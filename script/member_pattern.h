@@ -113,9 +113,9 @@ struct Int {
   using Type = int;
   static constexpr bool kRequired = true;
   static bool Check(v8::Local<v8::Value> value) { return value->IsInt32(); }
-  static bool Convert(v8::Isolate*, v8::Local<v8::Context> context, v8::Local<v8::Value> value,
-                      Type* out) {
-    return value->Int32Value(context).To(out);
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context,
+                      v8::Local<v8::Value> value, Type* out) {
+    return ToInt32(isolate, context, value, out);
   }
 };
 
@@ -125,10 +125,10 @@ struct Command {
   using Type = SystemCommand;
   static constexpr bool kRequired = true;
   static bool Check(v8::Local<v8::Value> value) { return value->IsInt32(); }
-  static bool Convert(v8::Isolate*, v8::Local<v8::Context> context, v8::Local<v8::Value> value,
-                      Type* out) {
-    int32_t number = 0;
-    if (!value->Int32Value(context).To(&number)) return false;
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context,
+                      v8::Local<v8::Value> value, Type* out) {
+    int number = 0;
+    if (!Int::Convert(isolate, context, value, &number)) return false;
     *out = static_cast<SystemCommand>(number);
     return true;
   }
@@ -178,14 +178,9 @@ struct Path {
 // Any value, by ToInt32 (numeric strings convert, fractions truncate, what
 // does not convert gives 0). An object whose conversion throws leaves nothing
 // to call with (see ToInt32).
-struct AnyInt32 {
-  using Type = int;
+struct AnyInt32 : Int {
   static constexpr bool kRequired = false;
   static bool Check(v8::Local<v8::Value>) { return true; }
-  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context,
-                      v8::Local<v8::Value> value, Type* out) {
-    return ToInt32(isolate, context, value, out);
-  }
 };
 
 // Any value, by ToBoolean, as the integer 1 or 0.
