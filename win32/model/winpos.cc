@@ -602,6 +602,12 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
+// Points are offset with 32-bit wrap-around, as Windows does, whatever a
+// caller passes (a page script may hand TrackSystemMenu 2^31 - 1).
+static LONG OffsetWrapped(LONG value, LONG offset) {
+  return static_cast<LONG>(static_cast<DWORD>(value) + static_cast<DWORD>(offset));
+}
+
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
@@ -610,8 +616,8 @@ BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
     return FALSE;
   }
   POINT origin = ClientOrigin(*record);
-  point->x += origin.x;
-  point->y += origin.y;
+  point->x = OffsetWrapped(point->x, origin.x);
+  point->y = OffsetWrapped(point->y, origin.y);
   return TRUE;
 }
 
@@ -623,8 +629,8 @@ BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
     return FALSE;
   }
   POINT origin = ClientOrigin(*record);
-  point->x -= origin.x;
-  point->y -= origin.y;
+  point->x = OffsetWrapped(point->x, -origin.x);
+  point->y = OffsetWrapped(point->y, -origin.y);
   return TRUE;
 }
 
