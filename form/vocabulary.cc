@@ -12,8 +12,9 @@ constexpr int kCount = static_cast<int>(sizeof kWin32Commands / sizeof kWin32Com
 }  // namespace
 
 UINT Win32CommandOf(SystemCommand command) {
-  int index = static_cast<int>(command) - kFirst;
-  return (index >= 0 && index < kCount) ? kWin32Commands[index] : 0;
+  // Compared before subtracting: any int may arrive from a script, INT_MIN too.
+  const int value = static_cast<int>(command);
+  return (value >= kFirst && value < kFirst + kCount) ? kWin32Commands[value - kFirst] : 0;
 }
 
 bool SystemCommandOf(UINT id, SystemCommand* command) {
