@@ -38,6 +38,11 @@ v8::Local<v8::Value> Constant(v8::Isolate* isolate, const Facts&) {
   return v8::Integer::New(isolate, kValue);
 }
 
+template <SystemCommand kCommand>
+v8::Local<v8::Value> CommandConstant(v8::Isolate* isolate, const Facts& facts) {
+  return Constant<static_cast<int32_t>(kCommand)>(isolate, facts);
+}
+
 // The narrow directory is in the ANSI code page (GetModuleFileNameA), so it is
 // decoded from that page, not as UTF-8. Running out of memory here must not
 // throw into the host, so the value is then the empty string.
@@ -93,6 +98,7 @@ using Renderer = On<kRendererWindowHandle>;
 using TopAndBrowser = On<kTopWindowHandle, kBrowserWindowHandle>;
 using TopAndRenderer = On<kTopWindowHandle, kRendererWindowHandle>;
 using Nowhere = On<>;
+using TwoInts = Args<Int, Int>;
 using SizeOrPosition = Args<Int, Int, OptionalFlag<true>>;
 
 constexpr Member Value(const char* name, Group group, ValueMaker value) {
@@ -104,6 +110,22 @@ constexpr Member Method(const char* name, v8::FunctionCallback function) {
 constexpr Member Accessor(const char* name, Group group, v8::AccessorNameGetterCallback getter,
                           v8::AccessorNameSetterCallback setter = nullptr) {
   return {name, group, nullptr, nullptr, getter, setter};
+}
+
+// The six system commands, the three area members and the four size limits
+// differ only in what they pass on.
+template <SystemCommand kCommand>
+constexpr Member CommandMethod(const char* name) {
+  return Method(name, Function<CarryOut<kCommand>, Top, Undefined, Args<OptionalFlag<false>>>);
+}
+template <void (*kSetAreas)(HWND, int, int)>
+constexpr Member AreasMethod(const char* name) {
+  return Method(name,
+                Function<OnFormAndRenderer<kSetAreas>, TopAndRenderer, Undefined, TwoInts, OrUndefined>);
+}
+template <int (*kGet)(HWND), void (*kSet)(HWND, int)>
+constexpr Member LimitAccessor(const char* name) {
+  return Accessor(name, Group::kForm, Getter<kGet, Browser, Integer>, Setter<kSet, Browser, Int>);
 }
 
 constexpr Group kAlways = Group::kAlways;
@@ -138,12 +160,12 @@ constexpr Member kMembers[] = {
     Value("MAXIMIZED", kForm, Constant<MAXIMIZED>),
     Value("HIDDEN", kForm, Constant<HIDDEN>),
     Value("FULLSCREEN", kForm, Constant<FULLSCREEN>),
-    Value("RESTORE", kForm, Constant<static_cast<int32_t>(SystemCommand::RESTORE)>),
-    Value("MOVE", kForm, Constant<static_cast<int32_t>(SystemCommand::MOVE)>),
-    Value("SIZE", kForm, Constant<static_cast<int32_t>(SystemCommand::SIZE)>),
-    Value("MINIMIZE", kForm, Constant<static_cast<int32_t>(SystemCommand::MINIMIZE)>),
-    Value("MAXIMIZE", kForm, Constant<static_cast<int32_t>(SystemCommand::MAXIMIZE)>),
-    Value("CLOSE", kForm, Constant<static_cast<int32_t>(SystemCommand::CLOSE)>),
+    Value("RESTORE", kForm, CommandConstant<SystemCommand::RESTORE>),
+    Value("MOVE", kForm, CommandConstant<SystemCommand::MOVE>),
+    Value("SIZE", kForm, CommandConstant<SystemCommand::SIZE>),
+    Value("MINIMIZE", kForm, CommandConstant<SystemCommand::MINIMIZE>),
+    Value("MAXIMIZE", kForm, CommandConstant<SystemCommand::MAXIMIZE>),
+    Value("CLOSE", kForm, CommandConstant<SystemCommand::CLOSE>),
     Value("TOP", kForm, Constant<0>),
     Value("TOPRIGHT", kForm, Constant<1>),
     Value("RIGHT", kForm, Constant<2>),
@@ -153,15 +175,16 @@ constexpr Member kMembers[] = {
     Value("LEFT", kForm, Constant<6>),
     Value("TOPLEFT", kForm, Constant<7>),
 
-    Method("restore", Function<CarryOut<SystemCommand::RESTORE>, Top, Undefined, Args<OptionalFlag<false>>>),
-    Method("move", Function<CarryOut<SystemCommand::MOVE>, Top, Undefined, Args<OptionalFlag<false>>>),
-    Method("size", Function<CarryOut<SystemCommand::SIZE>, Top, Undefined, Args<OptionalFlag<false>>>),
-    Method("minimize", Function<CarryOut<SystemCommand::MINIMIZE>, Top, Undefined, Args<OptionalFlag<false>>>),
-    Method("maximize", Function<CarryOut<SystemCommand::MAXIMIZE>, Top, Undefined, Args<OptionalFlag<false>>>),
-    Method("close", Function<CarryOut<SystemCommand::CLOSE>, Top, Undefined, Args<OptionalFlag<false>>>),
-    Method("showSystemMenu", Function<ShowSystemMenuAt, Renderer, Integer, Args<Int, Int>, OrUndefined>),
+    CommandMethod<SystemCommand::RESTORE>("restore"),
+    CommandMethod<SystemCommand::MOVE>("move"),
+    CommandMethod<SystemCommand::SIZE>("size"),
+    CommandMethod<SystemCommand::MINIMIZE>("minimize"),
+    CommandMethod<SystemCommand::MAXIMIZE>("maximize"),
+    CommandMethod<SystemCommand::CLOSE>("close"),
+    Method("showSystemMenu", Function<ShowSystemMenuAt, Renderer, Integer, TwoInts, OrUndefined>),
     Method("deleteSystemCommand", Function<DeleteSystemCommand, Top, Boolean, Args<Command>, OrFalse>),
-    Method("enableSystemCommand", Function<EnableSystemCommand, Renderer, Boolean, Args<Command, Bool>, OrUndefined>),
+    Method("enableSystemCommand",
+           Function<EnableSystemCommand, Renderer, Boolean, Args<Command, Bool>, OrUndefined>),
     Method("insertSystemCommand", Function<InsertSystemCommand, Top, Boolean, Args<Command, Int>, OrFalse>),
     Accessor("formState", kForm, Getter<GetState, Top, Integer>, Setter<SetStateFromScript, Top, Int>),
     Accessor("formActivation", kForm, Getter<IsFormActivated, Top, Boolean>),
@@ -169,18 +192,20 @@ constexpr Member kMembers[] = {
     Accessor("topMost", kForm, Getter<IsTopMost, Top, Boolean>, Setter<SetTopMost, Top, Bool>),
     Method("sizeTo", Function<SizeTo, Top, GeometryObject, SizeOrPosition, OrUndefined>),
     Method("moveTo", Function<MoveTo, Top, GeometryObject, SizeOrPosition, OrUndefined>),
-    Accessor("formEnabled", kForm, Getter<IsFormEnabled, Top, Boolean>, Setter<SetFormEnable, TopAndBrowser, Truthy>),
+    Accessor("formEnabled", kForm, Getter<IsFormEnabled, Top, Boolean>,
+             Setter<SetFormEnable, TopAndBrowser, Truthy>),
     Method("focusForm", Function<FocusForm, Top, Boolean>),
-    Accessor("transparency", kForm, Getter<GetTransparency, Top, IntegerUnlessNegative>, Setter<SetTransparencyInRange, Top, AnyInt32>),
-    Method("setAsTitleBarAreas", Function<OnFormAndRenderer<SetAsTitleBarAreas>, TopAndRenderer, Undefined, Args<Int, Int>, OrUndefined>),
-    Method("setAsNonBorderAreas", Function<OnFormAndRenderer<SetAsNonBorderAreas>, TopAndRenderer, Undefined, Args<Int, Int>, OrUndefined>),
-    Method("setAsSystemMenuIconAreas", Function<OnFormAndRenderer<SetAsSystemMenuIconAreas>, TopAndRenderer, Undefined, Args<Int, Int>, OrUndefined>),
-    Method("setPopupFormSize", Function<SetPopupFormSize, Browser, Undefined, Args<Int, Int>, OrUndefined>),
-    Method("setPopupFormPosition", Function<SetPopupFormPosition, Browser, Undefined, Args<Int, Int>, OrUndefined>),
-    Accessor("minWidth", kForm, Getter<GetMinWidth, Browser, Integer>, Setter<SetMinWidth, Browser, Int>),
-    Accessor("minHeight", kForm, Getter<GetMinHeight, Browser, Integer>, Setter<SetMinHeight, Browser, Int>),
-    Accessor("maxWidth", kForm, Getter<GetMaxWidth, Browser, Integer>, Setter<SetMaxWidth, Browser, Int>),
-    Accessor("maxHeight", kForm, Getter<GetMaxHeight, Browser, Integer>, Setter<SetMaxHeight, Browser, Int>),
+    Accessor("transparency", kForm, Getter<GetTransparency, Top, IntegerUnlessNegative>,
+             Setter<SetTransparencyInRange, Top, AnyInt32>),
+    AreasMethod<SetAsTitleBarAreas>("setAsTitleBarAreas"),
+    AreasMethod<SetAsNonBorderAreas>("setAsNonBorderAreas"),
+    AreasMethod<SetAsSystemMenuIconAreas>("setAsSystemMenuIconAreas"),
+    Method("setPopupFormSize", Function<SetPopupFormSize, Browser, Undefined, TwoInts, OrUndefined>),
+    Method("setPopupFormPosition", Function<SetPopupFormPosition, Browser, Undefined, TwoInts, OrUndefined>),
+    LimitAccessor<GetMinWidth, SetMinWidth>("minWidth"),
+    LimitAccessor<GetMinHeight, SetMinHeight>("minHeight"),
+    LimitAccessor<GetMaxWidth, SetMaxWidth>("maxWidth"),
+    LimitAccessor<GetMaxHeight, SetMaxHeight>("maxHeight"),
     Method("getSize", Function<GetSize, Top, GeometryObject>),
     Method("getPosition", Function<GetPosition, Top, GeometryObject>),
     Value("applicationDirectoryPath", kForm, ApplicationDirectory),
