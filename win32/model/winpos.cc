@@ -24,6 +24,12 @@ constexpr int kMinimizedY = -32000;
 
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
+// Coordinates are offset with 32-bit wrap-around, as Windows does, whatever a
+// caller passes (a page script may hand TrackSystemMenu 2^31 - 1).
+LONG OffsetWrapped(LONG value, LONG offset) {
+  return static_cast<LONG>(static_cast<DWORD>(value) + static_cast<DWORD>(offset));
+}
+
 std::vector<HWND>* Siblings(const Window& window) {
   if (window.parent == nullptr) return &GetState().top_level;
   Window* parent = FindWindowRecord(window.parent);
@@ -219,7 +225,7 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     if (!(done & SWP_NOMOVE)) origin = {position.x, position.y};
     SIZE size = {old_rect.right - old_rect.left, old_rect.bottom - old_rect.top};
     if (!(done & SWP_NOSIZE)) size = {std::max(position.cx, 0), std::max(position.cy, 0)};
-    record->rect = {origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+    record->rect = {origin.x, origin.y, OffsetWrapped(origin.x, size.cx), OffsetWrapped(origin.y, size.cy)};
     if (!(record->style & (WS_MINIMIZE | WS_MAXIMIZE))) record->normal_rect = record->rect;
     if (origin.x == old_rect.left && origin.y == old_rect.top) done |= SWP_NOMOVE;
     if (size.cx == old_rect.right - old_rect.left && size.cy == old_rect.bottom - old_rect.top) done |= SWP_NOSIZE;
@@ -600,12 +606,6 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   RECT client = ClientRectInParent(*record);
   *rect = {0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
-}
-
-// Points are offset with 32-bit wrap-around, as Windows does, whatever a
-// caller passes (a page script may hand TrackSystemMenu 2^31 - 1).
-static LONG OffsetWrapped(LONG value, LONG offset) {
-  return static_cast<LONG>(static_cast<DWORD>(value) + static_cast<DWORD>(offset));
 }
 
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
