@@ -174,11 +174,13 @@ enum class SystemCommand : int {
 // MAXIMIZED or MINIMIZED by the placement, FULLSCREEN when the window rectangle
 // equals its monitor's (a maximised form stays MAXIMIZED), else NORMAL.
 KIV_EXPORT FormState GetState(HWND form);
-// Shows the form in state, or places it over its monitor for FULLSCREEN, then
-// posts WM_SIZE with lParam 0. Without allowFullScreen a form neither enters
-// nor leaves full screen.
+// Shows the form in state, or places it over its monitor for FULLSCREEN (a
+// minimised or maximised form is restored first), then posts WM_SIZE with
+// lParam 0; a null form gets none. NORMAL never leaves the form maximised.
+// Without allowFullScreen a form neither enters nor leaves full screen.
 KIV_EXPORT void SetState(HWND form, FormState state, bool allowFullScreen);
-// True when form is the active window of the calling thread's input queue.
+// True when form is the active window of the calling thread's input queue;
+// never for a null form.
 KIV_EXPORT bool IsFormActivated(HWND form);
 // Tells the host whether window's form is a parent form (FM_SET_PARENT_FORM).
 KIV_EXPORT void SetAsParentForm(HWND window, bool flag);
