@@ -4,9 +4,10 @@
 //
 // After this script has run in a context that holds "kiv", the global
 // `hostile` offers:
-//   hostile.run(seed, count)  every member against every receiver and every
-//                             value, then `count` calls drawn with a
-//                             repeatable generator from `seed`
+//   hostile.sweep()           every member against every receiver and every
+//                             value
+//   hostile.draw(seed, count) `count` calls drawn with a repeatable generator
+//                             from `seed`
 //   hostile.fromBytes(bytes)  calls chosen by the bytes of a Uint8Array
 // Each returns {calls, digest, violations}. The digest sums up what every call
 // did (result kind, exception kind, messages), so two runs from one seed can be
@@ -38,12 +39,22 @@ var hostile = (function () {
   const fail = (what) => { throw new HostileError(what); };
   const failRead = (what) => { handleThrew = true; throw new HostileError(what); };
 
-  // The members as the page found them, before any call could replace one.
+  // The members as the page found them, before any call could replace one;
+  // `new` only for those that can be constructed.
+  const isConstructor = (fn) => {
+    try {
+      Reflect.construct(String, [], fn);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  };
   const members = [];
   for (const name of Object.getOwnPropertyNames(kiv)) {
     const value = kiv[name];
     if (typeof value === 'function') {
-      members.push({name, op: 'call', fn: value}, {name, op: 'construct', fn: value});
+      members.push({name, op: 'call', fn: value});
+      if (isConstructor(value)) members.push({name, op: 'construct', fn: value});
     } else {
       members.push({name, op: 'get'}, {name, op: 'set'});
     }
@@ -300,9 +311,13 @@ var hostile = (function () {
   const summary = (run) => ({calls: run.calls, digest: run.digest, violations: run.violations});
 
   return {
-    run(seed, count) {
+    sweep() {
       const run = new Run();
       run.sweep();
+      return summary(run);
+    },
+    draw(seed, count) {
+      const run = new Run();
       const next = generator(seed);
       for (let i = 0; i < count; ++i) run.call(...pickCall(next));
       return summary(run);

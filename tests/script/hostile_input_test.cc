@@ -63,12 +63,15 @@ class HostileInputTest : public ScriptTest {
     ASSERT_EQ(Run(kHostileCorpus), "undefined");
   }
 
-  // The outcome of hostile.run: "clean <calls> <digest>", or the violations.
-  std::string RunCorpus(int seed, int drawn) {
-    return Run("(() => { const r = hostile.run(" + std::to_string(seed) + ", " +
-               std::to_string(drawn) +
-               "); return r.violations.length === 0 ? 'clean ' + r.calls + ' ' + r.digest"
+  // The outcome of `call` (hostile.sweep() or hostile.draw(...)): "clean
+  // <calls> <digest>", or the violations.
+  std::string Outcome(const std::string& call) {
+    return Run("(() => { const r = hostile." + call +
+               "; return r.violations.length === 0 ? 'clean ' + r.calls + ' ' + r.digest"
                " : r.violations.length + ' violations:\\n' + r.violations.slice(0, 40).join('\\n'); })()");
+  }
+  static std::string Draw(int seed, int count) {
+    return "draw(" + std::to_string(seed) + ", " + std::to_string(count) + ")";
   }
 
   std::optional<Host> host_;
@@ -96,18 +99,21 @@ class HostileInputTest : public ScriptTest {
 };
 
 TEST_F(HostileInputTest, NoMemberCrashesThrowsOfItsOwnOrActsOnAHandleItCouldNotRead) {
-  EXPECT_THAT(RunCorpus(kSeed, kDrawnCalls), StartsWith("clean "));
+  EXPECT_THAT(Outcome("sweep()"), StartsWith("clean "));
+  EXPECT_THAT(Outcome(Draw(kSeed, kDrawnCalls)), StartsWith("clean "));
   // The host's windows outlived it all and still answer.
   EXPECT_EQ(Run("JSON.stringify(kiv.getSize())"), R"({"width":640,"height":480})");
 }
 
 TEST_F(HostileInputTest, AFixedSeedMakesTheSameCalls) {
-  const std::string first = RunCorpus(kSeed, 2000);
+  const std::string first = Outcome(Draw(kSeed, 3000));
   ASSERT_THAT(first, StartsWith("clean "));
+  const std::string other_seed = Outcome(Draw(kSeed + 1, 3000));
   TearDown();
   ScriptTest::SetUp();
   Start();
-  EXPECT_EQ(RunCorpus(kSeed, 2000), first);
+  EXPECT_EQ(Outcome(Draw(kSeed, 3000)), first);
+  EXPECT_NE(other_seed, first);
 }
 
 }  // namespace
