@@ -132,16 +132,16 @@ TEST(FormGeometryContract, LimitsTravelAsWholeIntegers) {
 
 TEST(FormGeometryContract, TheMonitorIsTheOneNearestTheFormWhereverItIs) {
   const MONITORINFO primary = kiv_test::PrimaryMonitor();
-  const Edges places[] = {
-      {100, 100, 500, 400},          // on the monitor
-      {-500, -500, -100, -100},      // entirely off screen
+  const RECT places[] = {
+      {100, 100, 500, 400},      // on the monitor
+      {-500, -500, -100, -100},  // entirely off screen
       {3000, 3000, 3400, 3300},
-      {900, 700, 1300, 1000},        // partly off screen
+      {900, 700, 1300, 1000},  // partly off screen
   };
-  for (const Edges& place : places) {
-    SCOPED_TRACE(::testing::PrintToString(place));
+  for (const RECT& place : places) {
+    SCOPED_TRACE(::testing::PrintToString(EdgesOf(place)));
     RecordingClass forms;
-    HWND form = forms.Create(WS_POPUP, nullptr, 0, {place[0], place[1], place[2], place[3]});
+    HWND form = forms.Create(WS_POPUP, nullptr, 0, place);
     MONITORINFO info = kiv::GetMonitorInformation(form);
     EXPECT_EQ(info.cbSize, sizeof(MONITORINFO));
     EXPECT_EQ(EdgesOf(info.rcMonitor), EdgesOf(primary.rcMonitor));

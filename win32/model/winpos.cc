@@ -22,6 +22,14 @@ constexpr UINT kStateChanged = 0x8000;
 constexpr int kMinimizedX = -32000;
 constexpr int kMinimizedY = -32000;
 
+// The window's record, or null with ERROR_INVALID_WINDOW_HANDLE set, as
+// every call fails on a handle that is no window. The caller holds the lock.
+Window* RecordOrFail(HWND window) {
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) SetError(ERROR_INVALID_WINDOW_HANDLE);
+  return record;
+}
+
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 // Coordinates are offset with 32-bit wrap-around, as Windows does, whatever a
@@ -204,10 +212,7 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
   WINDOWPOS position = {window, insert_after, x, y, cx, cy, flags};
   {
     Lock lock(GetState().mutex);
-    if (FindWindowRecord(window) == nullptr) {
-      SetError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    if (RecordOrFail(window) == nullptr) return FALSE;
   }
   if (!(flags & SWP_NOSENDCHANGING)) {
     SendMessageW(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
@@ -442,11 +447,8 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   bool child = false;
   {
     Lock lock(GetState().mutex);
-    Window* record = FindWindowRecord(window);
-    if (record == nullptr) {
-      SetError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    Window* record = RecordOrFail(window);
+    if (record == nullptr) return FALSE;
     style = record->style;
     child = record->parent != nullptr;
   }
@@ -534,8 +536,7 @@ BOOL WINAPI UpdateWindow(HWND window) {
 // IsWindowVisible: WS_VISIBLE on the window and every ancestor.
 BOOL WINAPI IsWindowVisible(HWND window) {
   Lock lock(GetState().mutex);
-  Window* record = FindWindowRecord(window);
-  if (record == nullptr) SetError(ERROR_INVALID_WINDOW_HANDLE);
+  Window* record = RecordOrFail(window);
   while (record != nullptr) {
     if (!(record->style & WS_VISIBLE)) return FALSE;
     if (record->parent == nullptr) return TRUE;
@@ -568,11 +569,8 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
 // maximised.
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
   Lock lock(GetState().mutex);
-  Window* record = FindWindowRecord(window);
-  if (record == nullptr || placement == nullptr) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* record = RecordOrFail(window);
+  if (record == nullptr || placement == nullptr) return FALSE;
   placement->length = sizeof(WINDOWPLACEMENT);
   placement->flags = record->restore_maximized ? WPF_RESTORETOMAXIMIZED : 0;
   placement->showCmd = (record->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
@@ -586,11 +584,8 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
 
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
   Lock lock(GetState().mutex);
-  Window* record = FindWindowRecord(window);
-  if (record == nullptr || rect == nullptr) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* record = RecordOrFail(window);
+  if (record == nullptr || rect == nullptr) return FALSE;
   *rect = ScreenRect(*record);
   return TRUE;
 }
@@ -598,11 +593,8 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
 // GetClientRect: the window less its frame; empty while minimised.
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   Lock lock(GetState().mutex);
-  Window* record = FindWindowRecord(window);
-  if (record == nullptr || rect == nullptr) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* record = RecordOrFail(window);
+  if (record == nullptr || rect == nullptr) return FALSE;
   RECT client = ClientRectInParent(*record);
   *rect = {0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
@@ -610,11 +602,8 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
 
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
   Lock lock(GetState().mutex);
-  Window* record = FindWindowRecord(window);
-  if (record == nullptr || point == nullptr) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* record = RecordOrFail(window);
+  if (record == nullptr || point == nullptr) return FALSE;
   POINT origin = ClientOrigin(*record);
   point->x = OffsetWrapped(point->x, origin.x);
   point->y = OffsetWrapped(point->y, origin.y);
@@ -623,11 +612,8 @@ BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
 
 BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
   Lock lock(GetState().mutex);
-  Window* record = FindWindowRecord(window);
-  if (record == nullptr || point == nullptr) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* record = RecordOrFail(window);
+  if (record == nullptr || point == nullptr) return FALSE;
   POINT origin = ClientOrigin(*record);
   point->x = OffsetWrapped(point->x, -origin.x);
   point->y = OffsetWrapped(point->y, -origin.y);
@@ -651,11 +637,8 @@ HWND WINAPI SetActiveWindow(HWND window) {
   }
   {
     Lock lock(GetState().mutex);
-    Window* record = FindWindowRecord(window);
-    if (record == nullptr) {
-      SetError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
-    }
+    Window* record = RecordOrFail(window);
+    if (record == nullptr) return nullptr;
     if (record->parent != nullptr) return previous;
     if (record->thread_id != GetCurrentThreadId()) {
       SetError(ERROR_ACCESS_DENIED);
@@ -709,11 +692,8 @@ HWND WINAPI SetFocus(HWND window) {
     HWND inactive_root = nullptr;
     {
       Lock lock(GetState().mutex);
-      Window* record = FindWindowRecord(window);
-      if (record == nullptr) {
-        SetError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-      }
+      Window* record = RecordOrFail(window);
+      if (record == nullptr) return nullptr;
       if (record->thread_id != GetCurrentThreadId()) return nullptr;
       HWND root = GetAncestor(window, GA_ROOT);
       if (QueueOf(GetCurrentThreadId()).active != root) inactive_root = root;
@@ -747,11 +727,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
   bool changed = false;
   {
     Lock lock(GetState().mutex);
-    Window* record = FindWindowRecord(window);
-    if (record == nullptr) {
-      SetError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    Window* record = RecordOrFail(window);
+    if (record == nullptr) return FALSE;
     was_disabled = (record->style & WS_DISABLED) != 0;
     changed = was_disabled == (enable != FALSE);
     if (enable) {
@@ -767,11 +744,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
 
 BOOL WINAPI IsWindowEnabled(HWND window) {
   Lock lock(GetState().mutex);
-  Window* record = FindWindowRecord(window);
-  if (record == nullptr) {
-    SetError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  Window* record = RecordOrFail(window);
+  if (record == nullptr) return FALSE;
   return (record->style & WS_DISABLED) == 0;
 }
 
