@@ -129,9 +129,14 @@ TEST_F(ShapeTest, EveryMemberHasTheAttributesOfItsKind) {
                          (d.configurable ? 'c' : '-');
                    }).join(' '))"),
             Join(expected, " "));
+  // Methods, not constructors: no prototype, and `new` is refused before the
+  // member runs.
   EXPECT_EQ(Run("Object.keys(kiv).filter(k => typeof kiv[k] == 'function')"
-                ".every(k => kiv[k].length === 0)"),
+                ".every(k => kiv[k].length === 0 && !('prototype' in kiv[k]))"),
             "true");
+  host.TakeSent();  // what the getters sent while the descriptors were read
+  EXPECT_EQ(Run("try { new kiv.restore(); 'constructed' } catch (e) { e.name }"), "TypeError");
+  EXPECT_THAT(host.TakeSent(), testing::IsEmpty());
 }
 
 TEST_F(ShapeTest, ConstantsCarryTheirNumbers) {
