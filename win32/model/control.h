@@ -97,6 +97,12 @@ WIN32MODEL_API void FailProcessSnapshots(DWORD error);
 // How many kernel handles (processes, threads, snapshots) are open now.
 WIN32MODEL_API size_t OpenKernelHandleCount();
 
+// ---------------------------------------------------------------------------
+// Robustness and cost (file.cc). Reset sets the counts back to 0.
+
+// How many times GetFileAttributesW was called, from any thread.
+WIN32MODEL_API size_t FileAttributeQueryCount();
+
 }  // namespace control
 }  // namespace win32model
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -51,6 +52,10 @@ const bool module_file_name_reset = AddResetHook([] {
   module_file_name.reset();
   module_file_name_error = ERROR_SUCCESS;
 });
+
+// GetFileAttributesW calls, for control::FileAttributeQueryCount.
+std::atomic<size_t> file_attribute_queries{0};
+const bool file_attribute_queries_reset = AddResetHook([] { file_attribute_queries = 0; });
 
 std::wstring ExecutablePath() {
   if (module_file_name) return *module_file_name;
@@ -190,6 +195,8 @@ void RestoreModuleFileName() {
   module_file_name_error = ERROR_SUCCESS;
 }
 
+size_t FileAttributeQueryCount() { return file_attribute_queries; }
+
 }  // namespace control
 }  // namespace win32model
 
@@ -213,6 +220,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR name, DWORD size) {
 // FILE_ATTRIBUTE_ARCHIVE; READONLY without any write permission, HIDDEN for
 // a name that starts with a dot, as Wine reports Linux files.
 DWORD WINAPI GetFileAttributesW(LPCWSTR path) {
+  ++file_attribute_queries;
   std::string linux_path;
   if (!ToLinux(path, &linux_path)) return INVALID_FILE_ATTRIBUTES;
   struct stat info;
