@@ -22,7 +22,7 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
-STAGES=(types linux mingw)
+STAGES=(types linux mingw asan memcheck)
 
 # Debian packages every stage needs. Node.js and npm are handled apart: the
 # machine's Node.js may come from elsewhere than Debian (and then carry npm).
@@ -140,6 +140,24 @@ stage_linux() { run_preset linux; }
 
 # Windows tier: kiv.dll built with MinGW-w64, its tests under 32-bit Wine.
 stage_mingw() { run_preset mingw; }
+
+# The Linux tier again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (the linux-asan test preset sets their options).
+stage_asan() { run_preset linux-asan; }
+
+# The script tests of the linux preset under Valgrind's memcheck. AddressSanitizer
+# cannot see into libnode, which is not built for it; memcheck does. V8's JIT
+# code changes itself, hence --smc-check; tools/valgrind.supp says what is
+# suppressed and why.
+stage_memcheck() {
+  command -v valgrind >/dev/null || { echo "valgrind is missing" >&2; return 1; }
+  cmake --preset linux >/dev/null || return 1
+  cmake --build --preset linux --target kiv_script_tests || return 1
+  (cd build/linux/tests/script &&
+    valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
+      --smc-check=all-non-file --num-callers=30 --suppressions="$root/tools/valgrind.supp" \
+      ../../bin/kiv_script_tests)
+}
 
 # types/kiv.d.ts checked by the pinned TypeScript compiler against the example
 # and test pages (npm ci in types/; the linux stage then runs it as a test too).
