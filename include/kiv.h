@@ -168,6 +168,15 @@ enum class SystemCommand : int {
 };
 
 // ---------------------------------------------------------------------------
+// The form operations below that the host carries out send a form message
+// (form/protocol.h) with SendMessageW, from any thread or process, and set no
+// time limit, by design: the call waits for as long as the window's thread
+// takes to answer, so a host thread that never answers holds the caller (and
+// the page's script) with it. Nothing is retried. A window that is gone, or a
+// host that leaves the message to DefWindowProcW, answers 0, which reads as 0,
+// false or the pair (0, 0).
+
+// ---------------------------------------------------------------------------
 // Form state and activation: Win32 directly, except SetAsParentForm and
 // Terminate, which the host answers.
 
