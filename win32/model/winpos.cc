@@ -10,10 +10,11 @@ using namespace win32model;
 namespace win32model {
 namespace {
 
-// Flags Windows adds to the WINDOWPOS of WM_WINDOWPOSCHANGED for what did not
-// change, and for a change of minimised or maximised state. The SDK headers
-// leave them out.
-constexpr UINT kNoCopyBits = 0x0100;  // SWP_NOCOPYBITS
+// WINDOWPOS flags the model's headers leave out: SWP_NOCOPYBITS, which Wine
+// gives a change into or out of the minimised state, and those Windows adds
+// to WM_WINDOWPOSCHANGED for a client area that kept its size or place and
+// for a change of minimised or maximised state.
+constexpr UINT kNoCopyBits = 0x0100;
 constexpr UINT kNoClientSize = 0x0800;
 constexpr UINT kNoClientMove = 0x1000;
 constexpr UINT kStateChanged = 0x8000;
