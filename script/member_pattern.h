@@ -300,14 +300,15 @@ struct GeometryObject {
   };
   template <size_t kCount>
   static v8::Local<v8::Object> Make(v8::Isolate* isolate, const Field (&fields)[kCount]) {
-    v8::Local<v8::Context> context = isolate->GetCurrentContext();
-    v8::Local<v8::Object> object = v8::Object::New(isolate);
-    for (const Field& field : fields) {
-      v8::Local<v8::Integer> value = v8::Integer::New(isolate, field.value);
-      v8::Local<v8::String> key = v8::String::NewFromUtf8(isolate, field.key).ToLocalChecked();
-      Unexamined(object->Set(context, key, value));
+    // One plain object with its fields in order, made in one step: setting
+    // them one by one costs a map transition each.
+    v8::Local<v8::Name> keys[kCount];
+    v8::Local<v8::Value> values[kCount];
+    for (size_t i = 0; i < kCount; ++i) {
+      values[i] = v8::Integer::New(isolate, fields[i].value);
+      keys[i] = InternalizedName(isolate, fields[i].key);
     }
-    return object;
+    return v8::Object::New(isolate, v8::Object::New(isolate)->GetPrototype(), keys, values, kCount);
   }
 };
 
