@@ -1,0 +1,120 @@
+// Figures of the benchmark programs: each is a ratio of two benchmarks measured
+// side by side in one run (their median real times over repetitions run in
+// random interleaving), or a counter of one benchmark, printed after the
+// table with its goal:
+//
+//   figure: kiv::GetSize / SendMessageW and decoding = 1.012 (goal: at most 1.05) ok
+//
+// RunFigures is the main of such a program: the console table, then the
+// figures; it returns 1 when a figure missed its goal and --kiv_check was
+// given (tools/bench.sh --check), else 0.
+#ifndef KIV_BENCH_FIGURES_H_
+#define KIV_BENCH_FIGURES_H_
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kiv_bench {
+
+struct Figure {
+  std::string text;
+  std::string numerator;    // a benchmark's name
+  std::string denominator;  // another's; empty: the numerator's `counter` is the figure
+  std::string counter;
+  double goal = 0;          // the figure must be at most this; 0: reported only
+};
+
+class FigureReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit FigureReporter(std::vector<Figure> figures) : figures_(std::move(figures)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      // The median of repetitions, or the single run of a benchmark without.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && (run.run_type != Run::RT_Iteration || medians_.count(name) != 0)) continue;
+      if (median) medians_[name] = true;
+      real_[name] = run.GetAdjustedRealTime();
+      for (const auto& counter : run.counters) counters_[name + "/" + counter.first] = counter.second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const Figure& figure : figures_) {
+      double value = 0;
+      if (!Value(figure, &value)) {
+        std::printf("figure: %s = not measured\n", figure.text.c_str());
+        ++missed_;
+        continue;
+      }
+      const bool ok = figure.goal == 0 || value <= figure.goal;
+      if (!ok) ++missed_;
+      if (figure.goal == 0) {
+        std::printf("figure: %s = %.3f (reported)\n", figure.text.c_str(), value);
+      } else {
+        std::printf("figure: %s = %.3f (goal: at most %.2f) %s\n", figure.text.c_str(), value,
+                    figure.goal, ok ? "ok" : "MISSED");
+      }
+    }
+    std::fflush(stdout);
+  }
+
+  int missed() const { return missed_; }
+
+ private:
+  bool Value(const Figure& figure, double* value) const {
+    if (figure.denominator.empty()) {
+      auto counter = counters_.find(figure.numerator + "/" + figure.counter);
+      if (counter == counters_.end()) return false;
+      *value = counter->second;
+      return true;
+    }
+    auto numerator = real_.find(figure.numerator);
+    auto denominator = real_.find(figure.denominator);
+    if (numerator == real_.end() || denominator == real_.end() || denominator->second <= 0) {
+      return false;
+    }
+    *value = numerator->second / denominator->second;
+    return true;
+  }
+
+  std::vector<Figure> figures_;
+  std::map<std::string, bool> medians_;
+  std::map<std::string, double> real_;
+  std::map<std::string, double> counters_;
+  int missed_ = 0;
+};
+
+// Runs the registered benchmarks, repetitions interleaved at random unless the
+// command line says otherwise, and prints the figures.
+inline int RunFigures(int argc, char** argv, std::vector<Figure> figures) {
+  bool check = false;
+  std::vector<char*> arguments;
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--kiv_check") == 0) {
+      check = true;
+      continue;
+    }
+    arguments.push_back(argv[i]);
+    if (i == 0) arguments.push_back(interleave);
+  }
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  FigureReporter reporter(std::move(figures));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return check && reporter.missed() > 0 ? 1 : 0;
+}
+
+}  // namespace kiv_bench
+
+#endif  // KIV_BENCH_FIGURES_H_

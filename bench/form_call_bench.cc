@@ -1,0 +1,237 @@
+// What a form operation costs over the Win32 call it makes, natively and from
+// script, what CanUseNode asks of the file system, and whether contexts that
+// were given the object and dropped give their memory back. The host's window
+// answers FM_GET_SIZE in this process, as in a single-process host.
+#include <libplatform/libplatform.h>
+#include <unistd.h>
+#include <v8.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "figures.h"
+#include "get_size.h"
+#include "form/protocol.h"
+#include "include/kiv.h"
+#include "model/control.h"
+
+namespace {
+
+constexpr int kCallsPerLoop = 100;
+
+v8::Isolate* isolate = nullptr;
+HWND form = nullptr;
+
+// ---------------------------------------------------------------------------
+// From script: the same loop of method calls, on kiv and on an object of
+// natives that do less.
+
+v8::Global<v8::Context> script_context;
+v8::Global<v8::Function> kiv_loop;
+v8::Global<v8::Function> raw_loop;
+v8::Global<v8::Function> constant_loop;
+
+void RawGetSize(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  info.GetReturnValue().Set(
+      static_cast<int32_t>(SendMessageW(form, kiv::FM_GET_SIZE, 0, 0)));
+}
+
+void Constant(const v8::FunctionCallbackInfo<v8::Value>& info) { info.GetReturnValue().Set(0); }
+
+void RunLoop(benchmark::State& state, const v8::Global<v8::Function>& loop) {
+  v8::HandleScope handle_scope(isolate);
+  v8::Local<v8::Context> context = script_context.Get(isolate);
+  v8::Local<v8::Function> function = loop.Get(isolate);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(function->Call(context, context->Global(), 0, nullptr));
+  }
+  state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+}
+
+void ScriptKivGetSize(benchmark::State& state) { RunLoop(state, kiv_loop); }
+BENCHMARK(ScriptKivGetSize)->Repetitions(15);
+void ScriptRawSend(benchmark::State& state) { RunLoop(state, raw_loop); }
+BENCHMARK(ScriptRawSend)->Repetitions(15);
+void ScriptConstant(benchmark::State& state) { RunLoop(state, constant_loop); }
+BENCHMARK(ScriptConstant)->Repetitions(15);
+
+v8::Local<v8::Function> Compile(v8::Local<v8::Context> context, const std::string& source) {
+  v8::Local<v8::String> code = v8::String::NewFromUtf8(isolate, source.c_str()).ToLocalChecked();
+  v8::Local<v8::Value> value =
+      v8::Script::Compile(context, code).ToLocalChecked()->Run(context).ToLocalChecked();
+  return value.As<v8::Function>();
+}
+
+void SetUpScript() {
+  v8::HandleScope handle_scope(isolate);
+  v8::Local<v8::Context> context = v8::Context::New(isolate);
+  script_context.Reset(isolate, context);
+  v8::Context::Scope context_scope(context);
+  kiv::SetupKivObject(context->Global());
+  v8::Local<v8::Object> raw = v8::Object::New(isolate);
+  auto add = [&](const char* name, v8::FunctionCallback callback) {
+    v8::Local<v8::Function> function =
+        v8::FunctionTemplate::New(isolate, callback)->GetFunction(context).ToLocalChecked();
+    raw->Set(context, v8::String::NewFromUtf8(isolate, name).ToLocalChecked(), function).Check();
+  };
+  add("getSize", RawGetSize);
+  add("constant", Constant);
+  context->Global()->Set(context, v8::String::NewFromUtf8Literal(isolate, "raw"), raw).Check();
+  auto loop = [&](const char* call) {
+    return Compile(context, std::string("(function () { let last; for (let i = 0; i < ") +
+                                std::to_string(kCallsPerLoop) + "; ++i) last = " + call +
+                                "; return last; })");
+  };
+  kiv_loop.Reset(isolate, loop("kiv.getSize()"));
+  raw_loop.Reset(isolate, loop("raw.getSize()"));
+  constant_loop.Reset(isolate, loop("raw.constant()"));
+}
+
+// ---------------------------------------------------------------------------
+// CanUseNode, with both libraries beside the executable: the dearest case.
+
+std::string node_folder;
+
+void CanUseNode(benchmark::State& state) {
+  const size_t before = win32model::control::FileAttributeQueryCount();
+  for (auto _ : state) benchmark::DoNotOptimize(kiv::CanUseNode());
+  state.counters["queries"] = benchmark::Counter(
+      static_cast<double>(win32model::control::FileAttributeQueryCount() - before),
+      benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(CanUseNode)->Repetitions(3);
+
+// ---------------------------------------------------------------------------
+// Memory: contexts dropped as a host drops a page's, telling V8 each time as
+// Chromium does; with the object, and alone for V8's own share. Resident
+// memory is read after a full collection, so that garbage V8 has not yet
+// collected does not count as kept.
+
+size_t ResidentBytes() {
+  isolate->LowMemoryNotification();
+  std::ifstream statm("/proc/self/statm");
+  size_t total = 0;
+  size_t resident = 0;
+  statm >> total >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+template <bool kWithKiv>
+void DropContexts(int count) {
+  for (int i = 0; i < count; ++i) {
+    v8::HandleScope handle_scope(isolate);
+    v8::Local<v8::Context> context = v8::Context::New(isolate);
+    if constexpr (kWithKiv) {
+      v8::Context::Scope context_scope(context);
+      kiv::SetupKivObject(context->Global());
+    }
+    isolate->ContextDisposedNotification();
+  }
+}
+
+template <bool kWithKiv>
+void DroppedContexts(benchmark::State& state) {
+  for (auto _ : state) {
+    DropContexts<kWithKiv>(1000);
+    const double after_first = static_cast<double>(ResidentBytes());
+    DropContexts<kWithKiv>(9000);
+    const double after_all = static_cast<double>(ResidentBytes());
+    state.counters["growth"] = after_all / after_first;
+    state.counters["MB_after_1000"] = after_first / (1 << 20);
+  }
+}
+BENCHMARK(DroppedContexts<true>)
+    ->Name("DroppedContextsWithKiv")->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+BENCHMARK(DroppedContexts<false>)
+    ->Name("DroppedContextsAlone")->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
+// ---------------------------------------------------------------------------
+// The host: the four windows of a single-process host, the main one answering
+// FM_GET_SIZE.
+
+void CreateHost() {
+  wchar_t main_class[32];
+  wchar_t browser_class[40];
+  wsprintfW(main_class, L"KIVCLIENT%X", GetCurrentProcessId());
+  wsprintfW(browser_class, L"CefBrowserWindow%X", GetCurrentProcessId());
+  const wchar_t* classes[] = {main_class, browser_class, L"Chrome_WidgetWin_0",
+                              L"Chrome_RenderWidgetHostHWND"};
+  HWND parent = nullptr;
+  for (const wchar_t* name : classes) {
+    WNDCLASSEXW window_class = {};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = kiv_bench::AnswerGetSize;
+    window_class.lpszClassName = name;
+    RegisterClassExW(&window_class);
+    HWND window = CreateWindowExW(0, name, L"", parent == nullptr ? WS_OVERLAPPEDWINDOW : WS_CHILD,
+                                  0, 0, 800, 600, parent, nullptr, nullptr, nullptr);
+    if (parent == nullptr) form = window;
+    parent = window;
+  }
+}
+
+void PretendExecutableBesideNode() {
+  char folder[] = "/tmp/kiv-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return;
+  node_folder = folder;
+  std::ofstream(node_folder + "/node.dll") << "";
+  std::ofstream(node_folder + "/uv.dll") << "";
+  std::wstring path = L"Z:" + std::wstring(node_folder.begin(), node_folder.end()) + L"\\host.exe";
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  win32model::control::SetModuleFileName(path);
+}
+
+void RemoveNodeFolder() {
+  if (node_folder.empty()) return;
+  std::remove((node_folder + "/node.dll").c_str());
+  std::remove((node_folder + "/uv.dll").c_str());
+  rmdir(node_folder.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::unique_ptr<v8::Platform> platform = v8::platform::NewDefaultPlatform();
+  v8::V8::InitializePlatform(platform.get());
+  v8::V8::Initialize();
+  v8::Isolate::CreateParams params;
+  params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
+  isolate = v8::Isolate::New(params);
+  CreateHost();
+  PretendExecutableBesideNode();
+  int result = 0;
+  {
+    v8::Isolate::Scope isolate_scope(isolate);
+    SetUpScript();
+    kiv_bench::Figure native =
+        kiv_bench::RegisterGetSize(form, "kiv::GetSize / SendMessageW and decoding", 15);
+    result = kiv_bench::RunFigures(
+        argc, argv,
+        {native,
+         {"kiv.getSize() / a native making the same SendMessageW, from script",
+          "ScriptKivGetSize", "ScriptRawSend", "", 1.5},
+         {"kiv.getSize() / a native returning a constant, from script", "ScriptKivGetSize",
+          "ScriptConstant", "", 0},
+         {"file-attribute queries per CanUseNode, node.dll and uv.dll present", "CanUseNode", "",
+          "queries", 2},
+         {"resident memory after 10,000 contexts given kiv and dropped / after 1,000",
+          "DroppedContextsWithKiv", "", "growth", 1.10},
+         {"the same for 10,000 contexts alone (V8's own share)", "DroppedContextsAlone", "",
+          "growth", 0}});
+    kiv_loop.Reset();
+    raw_loop.Reset();
+    constant_loop.Reset();
+    script_context.Reset();
+  }
+  RemoveNodeFolder();
+  isolate->Dispose();
+  v8::V8::Dispose();
+  v8::V8::DisposePlatform();
+  return result;
+}

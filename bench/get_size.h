@@ -1,0 +1,46 @@
+// kiv::GetSize against the raw SendMessageW and decoding it makes, on one host
+// window: the pair of benchmarks that form_call_bench runs in one process and
+// cross_process_bench between two.
+#ifndef KIV_BENCH_GET_SIZE_H_
+#define KIV_BENCH_GET_SIZE_H_
+
+#include <benchmark/benchmark.h>
+#include <windows.h>
+
+#include "figures.h"
+#include "form/protocol.h"
+#include "include/kiv.h"
+
+namespace kiv_bench {
+
+inline constexpr LRESULT kHostSize = kiv::PackPair(800, 600);
+inline HWND get_size_form = nullptr;
+
+// A host window procedure that answers FM_GET_SIZE.
+inline LRESULT CALLBACK AnswerGetSize(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kiv::FM_GET_SIZE) return kHostSize;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+inline void GetSize(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(kiv::GetSize(get_size_form));
+}
+
+inline void SendAndDecode(benchmark::State& state) {
+  for (auto _ : state) {
+    const kiv::Pair pair = kiv::ReadPair(SendMessageW(get_size_form, kiv::FM_GET_SIZE, 0, 0));
+    benchmark::DoNotOptimize(SIZE{pair.first, pair.second});
+  }
+}
+
+// Registers both on `form`, and returns their figure (goal: at most 1.05).
+inline Figure RegisterGetSize(HWND form, const char* text, int repetitions) {
+  get_size_form = form;
+  benchmark::RegisterBenchmark("GetSize", GetSize)->Repetitions(repetitions);
+  benchmark::RegisterBenchmark("SendAndDecode", SendAndDecode)->Repetitions(repetitions);
+  return {text, "GetSize", "SendAndDecode", "", 1.05};
+}
+
+}  // namespace kiv_bench
+
+#endif  // KIV_BENCH_GET_SIZE_H_
