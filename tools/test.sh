@@ -22,7 +22,7 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
-STAGES=(types linux mingw asan memcheck)
+STAGES=(types linux mingw asan memcheck bench)
 
 # Debian packages every stage needs. Node.js and npm are handled apart: the
 # machine's Node.js may come from elsewhere than Debian (and then carry npm).
@@ -158,6 +158,11 @@ stage_memcheck() {
       --smc-check=all-non-file --num-callers=30 --suppressions="$root/tools/valgrind.supp" \
       ../../bin/kiv_script_tests)
 }
+
+# Every benchmark figure, with short repetitions (tools/bench.sh --quick). A
+# figure that misses its goal is reported, not failed: timing on a shared CI
+# machine is no verdict; tools/bench.sh --check on a quiet one is.
+stage_bench() { tools/bench.sh --quick; }
 
 # types/kiv.d.ts checked by the pinned TypeScript compiler against the example
 # and test pages (npm ci in types/; the linux stage then runs it as a test too).

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The benchmark command: builds the benchmark programs of both tiers, runs
+# them, and prints every figure, each a ratio of two variants measured side by
+# side in the same run (their repetitions interleaved at random), with its goal.
+#
+#   tools/bench.sh            every program, Google Benchmark's default times
+#   tools/bench.sh --quick    shorter repetitions (the test command's bench stage)
+#   tools/bench.sh --check    exit 1 when a figure misses its goal
+#
+# Linux tier (preset linux): bench/script_object_bench.cc (SetupKivObject
+# against Context::New), bench/form_call_bench.cc (form operations natively and
+# from script, CanUseNode, memory) and bench/cross_process_bench.cc across two
+# threads. Windows tier (preset mingw, under 32-bit Wine in $KIV_WINEPREFIX):
+# bench/cross_process_bench.cc across two processes, with Google Benchmark
+# built from Debian's source (tools/fetch-benchmark.sh). The programs' output
+# is kept in build/bench-logs/.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root" || exit 1
+export KIV_WINEPREFIX=${KIV_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kiv/wine32}
+
+check=false
+flags=(--benchmark_color=false)
+for arg in "$@"; do
+  case $arg in
+    --check) check=true ;;
+    --quick) flags+=(--benchmark_min_time=0.1) ;;
+    -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    *) echo "tools/bench.sh: unknown argument $arg" >&2; exit 2 ;;
+  esac
+done
+
+log_dir=$root/build/bench-logs
+mkdir -p "$log_dir"
+rm -f "$log_dir"/*.log
+failed=0
+
+say() { printf '\n== %s\n' "$*"; }
+
+# run NAME COMMAND...: the program's table on the terminal, kept in a log.
+run() {
+  local name=$1
+  shift
+  say "$name"
+  "$@" "${flags[@]}" 2>&1 | tee "$log_dir/$name.log"
+  [[ ${PIPESTATUS[0]} == 0 ]] || { echo "$name failed" >&2; failed=$((failed + 1)); }
+}
+
+say "building (linux)"
+if cmake --preset linux >/dev/null &&
+  cmake --build --preset linux --target kiv_script_object_bench kiv_form_call_bench kiv_cross_process_bench; then
+  run script_object build/linux/bin/kiv_script_object_bench
+  run form_call build/linux/bin/kiv_form_call_bench
+  run cross_thread build/linux/bin/kiv_cross_process_bench
+else
+  failed=$((failed + 1))
+fi
+
+say "building (mingw)"
+if tools/fetch-benchmark.sh && cmake --preset mingw >/dev/null &&
+  cmake --build --preset mingw --target kiv_cross_process_bench; then
+  run cross_process cmake/wine-run build/mingw/bin/kiv_cross_process_bench.exe
+  WINEPREFIX=$KIV_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
+else
+  failed=$((failed + 1))
+fi
+
+say "figures"
+figures=$(cat "$log_dir"/*.log 2>/dev/null | tr -d '\r' | grep -E '^figure: |^SetupKivObject costs ')
+printf '%s\n' "$figures"
+# The SetupKivObject figure states its goal (0.25) in a line of its own form.
+missed=$(printf '%s\n' "$figures" | awk '
+  /MISSED|not measured/ { n++ }
+  /^SetupKivObject costs/ { if ($3 + 0 > 0.25) n++ }
+  END { print n + 0 }')
+echo "$missed figure(s) missed their goal; $failed program(s) failed"
+[[ $failed == 0 ]] || exit 1
+[[ $check == false || $missed == 0 ]]
