@@ -8,12 +8,12 @@
 #include <v8.h>
 #include <windows.h>
 
-#include <map>
 #include <optional>
 #include <string>
 
 #include "form/protocol.h"
 #include "hostile_corpus.h"
+#include "hostile_host.h"
 #include "script_test.h"
 
 namespace kiv_script_test {
@@ -25,17 +25,6 @@ using testing::StartsWith;
 // does not depend on it.
 constexpr int kSeed = 20240611;
 constexpr int kDrawnCalls = 20000;
-
-std::map<HWND, WNDPROC>& Originals() {
-  static std::map<HWND, WNDPROC> originals;
-  return originals;
-}
-int received = 0;
-
-LRESULT CALLBACK Counting(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  ++received;
-  return CallWindowProcW(Originals()[window], window, message, wparam, lparam);
-}
 
 class HostileInputTest : public ScriptTest {
  protected:
@@ -53,13 +42,13 @@ class HostileInputTest : public ScriptTest {
     host_.reset();
     host_.emplace();
     host_->Answer(Role::kMain, kiv::FM_GET_SIZE, static_cast<LRESULT>(Pair(640, 480)));
-    for (Role role : {Role::kMain, Role::kBrowser, Role::kWidget, Role::kRenderer}) {
-      HWND window = host_->window(role);
-      Originals()[window] = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Counting)));
-    }
+    CountMessagesOf(*host_);
     SetupKiv();
-    InstallTakeMessages();
+    {
+      v8::Isolate::Scope isolate_scope(isolate_);
+      v8::HandleScope handle_scope(isolate_);
+      DefineTakeMessages(isolate_, context_.Get(isolate_));
+    }
     ASSERT_EQ(Run(kHostileCorpus), "undefined");
   }
 
@@ -75,27 +64,6 @@ class HostileInputTest : public ScriptTest {
   }
 
   std::optional<Host> host_;
-
- private:
-  // takeMessages(): what the host's windows received since the last call,
-  // posted messages included (they are dispatched first).
-  void InstallTakeMessages() {
-    v8::Isolate::Scope isolate_scope(isolate_);
-    v8::HandleScope handle_scope(isolate_);
-    v8::Local<v8::Context> context = context_.Get(isolate_);
-    v8::Context::Scope context_scope(context);
-    auto take = [](const v8::FunctionCallbackInfo<v8::Value>& info) {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-      info.GetReturnValue().Set(received);
-      received = 0;
-    };
-    v8::Local<v8::Function> function =
-        v8::FunctionTemplate::New(isolate_, take)->GetFunction(context).ToLocalChecked();
-    context->Global()
-        ->Set(context, v8::String::NewFromUtf8Literal(isolate_, "takeMessages"), function)
-        .Check();
-  }
 };
 
 TEST_F(HostileInputTest, NoMemberCrashesThrowsOfItsOwnOrActsOnAHandleItCouldNotRead) {
