@@ -45,8 +45,10 @@ inline constexpr char kTopWindowHandle[] = "topWindowHandle";
 inline constexpr char kBrowserWindowHandle[] = "browserWindowHandle";
 inline constexpr char kRendererWindowHandle[] = "rendererWindowHandle";
 
+// Names are ASCII, so they are made from Latin-1 without UTF-8 decoding.
 inline v8::Local<v8::String> InternalizedName(v8::Isolate* isolate, const char* name) {
-  return v8::String::NewFromUtf8(isolate, name, v8::NewStringType::kInternalized)
+  return v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(name),
+                                    v8::NewStringType::kInternalized)
       .ToLocalChecked();
 }
 
