@@ -230,22 +230,15 @@ TEST(RobustFaultsContract, AnExecutablePathLongerThanMaxPathGivesEmptyDirectorie
   LongPathEntries entries;
   ASSERT_TRUE(entries.AddFolder(L"\\\\?\\" + deep));
   ASSERT_TRUE(entries.AddCopy(ProgramPath(), L"\\\\?\\" + copy));
-  PROCESS_INFORMATION child = {};
-  if (!kiv_test::StartProgram(copy, "robust_unreadable_directory", L"", ProgramFolder().c_str(),
-                              &child)) {
+  const int code = kiv_test::RunProgram(copy, "robust_unreadable_directory", L"", ProgramFolder().c_str());
+  if (code == -1) {
     // Wine (8.0) starts no program whose path exceeds MAX_PATH, with or without
     // \\?\ (error 2, or 3 through the command line); Linux and Windows with
     // long paths enabled do.
     GTEST_SKIP() << "this platform starts no program at a path this long (error "
                  << GetLastError() << ")";
   }
-  WaitForSingleObject(child.hProcess, 30000);
-  DWORD code = 0;
-  GetExitCodeProcess(child.hProcess, &code);
-  if (code == STILL_ACTIVE) TerminateProcess(child.hProcess, 1);
-  CloseHandle(child.hThread);
-  CloseHandle(child.hProcess);
-  EXPECT_EQ(code, 10u);
+  EXPECT_EQ(code, 10);
 }
 
 }  // namespace
