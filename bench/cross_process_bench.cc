@@ -23,7 +23,7 @@ namespace {
 constexpr char kSender[] = "--sender";
 
 int RunSender(HWND form, int argc, char** argv, const char* text) {
-  kiv_bench::Figure figure = kiv_bench::RegisterGetSize(form, text, 15);
+  kiv_bench::Figure figure = kiv_bench::RegisterGetSize(form, text, 15, false);
   return kiv_bench::RunFigures(argc, argv, {figure});
 }
 

@@ -1,6 +1,6 @@
 // Figures of the benchmark programs: each is a ratio of two benchmarks measured
-// side by side in one run (their median real times over repetitions run in
-// random interleaving), or a counter of one benchmark, printed after the
+// side by side in one run (their median real or CPU times over repetitions run
+// in random interleaving), or a counter of one benchmark, printed after the
 // table with its goal:
 //
 //   figure: kiv::GetSize / SendMessageW and decoding = 1.012 (goal: at most 1.05) ok
@@ -27,6 +27,9 @@ struct Figure {
   std::string denominator;  // another's; empty: the numerator's `counter` is the figure
   std::string counter;
   double goal = 0;          // the figure must be at most this; 0: reported only
+  // Ratios of the calling thread's CPU times instead of real times: steadier on
+  // a loaded machine, and right for work that stays on the benchmark's thread.
+  bool cpu_time = false;
 };
 
 class FigureReporter : public benchmark::ConsoleReporter {
@@ -41,6 +44,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
       if (!median && (run.run_type != Run::RT_Iteration || medians_.count(name) != 0)) continue;
       if (median) medians_[name] = true;
       real_[name] = run.GetAdjustedRealTime();
+      cpu_[name] = run.GetAdjustedCPUTime();
       for (const auto& counter : run.counters) counters_[name + "/" + counter.first] = counter.second;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -77,9 +81,10 @@ class FigureReporter : public benchmark::ConsoleReporter {
       *value = counter->second;
       return true;
     }
-    auto numerator = real_.find(figure.numerator);
-    auto denominator = real_.find(figure.denominator);
-    if (numerator == real_.end() || denominator == real_.end() || denominator->second <= 0) {
+    const std::map<std::string, double>& times = figure.cpu_time ? cpu_ : real_;
+    auto numerator = times.find(figure.numerator);
+    auto denominator = times.find(figure.denominator);
+    if (numerator == times.end() || denominator == times.end() || denominator->second <= 0) {
       return false;
     }
     *value = numerator->second / denominator->second;
@@ -89,6 +94,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
   std::vector<Figure> figures_;
   std::map<std::string, bool> medians_;
   std::map<std::string, double> real_;
+  std::map<std::string, double> cpu_;
   std::map<std::string, double> counters_;
   int missed_ = 0;
 };

@@ -210,14 +210,14 @@ int main(int argc, char** argv) {
     v8::Isolate::Scope isolate_scope(isolate);
     SetUpScript();
     kiv_bench::Figure native =
-        kiv_bench::RegisterGetSize(form, "kiv::GetSize / SendMessageW and decoding", 15);
+        kiv_bench::RegisterGetSize(form, "kiv::GetSize / SendMessageW and decoding", 15, true);
     result = kiv_bench::RunFigures(
         argc, argv,
         {native,
          {"kiv.getSize() / a native making the same SendMessageW, from script",
-          "ScriptKivGetSize", "ScriptRawSend", "", 1.5},
+          "ScriptKivGetSize", "ScriptRawSend", "", 1.5, true},
          {"kiv.getSize() / a native returning a constant, from script", "ScriptKivGetSize",
-          "ScriptConstant", "", 0},
+          "ScriptConstant", "", 0, true},
          {"file-attribute queries per CanUseNode, node.dll and uv.dll present", "CanUseNode", "",
           "queries", 2},
          {"resident memory after 10,000 contexts given kiv and dropped / after 1,000",

@@ -33,12 +33,13 @@ inline void SendAndDecode(benchmark::State& state) {
   }
 }
 
-// Registers both on `form`, and returns their figure (goal: at most 1.05).
-inline Figure RegisterGetSize(HWND form, const char* text, int repetitions) {
+// Registers both on `form`, and returns their figure (goal: at most 1.05), in
+// CPU time when the form's procedure runs on the benchmark's own thread.
+inline Figure RegisterGetSize(HWND form, const char* text, int repetitions, bool same_thread) {
   get_size_form = form;
   benchmark::RegisterBenchmark("GetSize", GetSize)->Repetitions(repetitions);
   benchmark::RegisterBenchmark("SendAndDecode", SendAndDecode)->Repetitions(repetitions);
-  return {text, "GetSize", "SendAndDecode", "", 1.05};
+  return {text, "GetSize", "SendAndDecode", "", 1.05, same_thread};
 }
 
 }  // namespace kiv_bench

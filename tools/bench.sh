@@ -67,7 +67,10 @@ else
 fi
 
 say "figures"
-figures=$(cat "$log_dir"/*.log 2>/dev/null | tr -d '\r' | grep -E '^figure: |^SetupKivObject costs ')
+# Google Benchmark's console ends its table with a colour reset even when
+# colour is off; Wine's output ends lines with CR.
+figures=$(cat "$log_dir"/*.log 2>/dev/null | tr -d '\r' | sed 's/\x1b\[[0-9;]*m//g' |
+  grep -E '^figure: |^SetupKivObject costs ')
 printf '%s\n' "$figures"
 # The SetupKivObject figure states its goal (0.25) in a line of its own form.
 missed=$(printf '%s\n' "$figures" | awk '
