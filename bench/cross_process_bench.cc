@@ -23,7 +23,8 @@ namespace {
 constexpr char kSender[] = "--sender";
 
 int RunSender(HWND form, int argc, char** argv, const char* text) {
-  kiv_bench::Figure figure = kiv_bench::RegisterGetSize(form, text, 15, false);
+  // A round trip to another thread or process takes microseconds: short turns.
+  kiv_bench::Figure figure = kiv_bench::RegisterGetSize(form, text, 15, 4);
   return kiv_bench::RunFigures(argc, argv, {figure});
 }
 

@@ -1,7 +1,8 @@
-// Figures of the benchmark programs: each is a ratio of two benchmarks measured
-// side by side in one run (their median real or CPU times over repetitions run
-// in random interleaving), or a counter of one benchmark, printed after the
-// table with its goal:
+// Figures of the benchmark programs: each is a ratio of two variants measured
+// side by side in one run, either two benchmarks (their median real or CPU
+// times over repetitions run in random interleaving) or one that alternates
+// both (Alternate, below: the median of its counter), or another counter of
+// one benchmark, printed after the table with its goal:
 //
 //   figure: kiv::GetSize / SendMessageW and decoding = 1.012 (goal: at most 1.05) ok
 //
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -98,6 +100,30 @@ class FigureReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> counters_;
   int missed_ = 0;
 };
+
+// One benchmark that runs two variants in turns of `turn` calls each, timed
+// apart, in every iteration, the first variant first in even iterations and
+// second in odd ones; its counter "ratio" is a's time over b's. Whatever
+// drifts in the machine (load, clock speed) weighs on both alike, which two
+// benchmarks run one after the other cannot promise.
+template <typename A, typename B>
+void Alternate(benchmark::State& state, int turn, A a, B b) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration a_time{};
+  Clock::duration b_time{};
+  bool a_first = true;
+  for (auto _ : state) {
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool run_a = (pass == 0) == a_first;
+      const Clock::time_point start = Clock::now();
+      for (int i = 0; i < turn; ++i) run_a ? a() : b();
+      (run_a ? a_time : b_time) += Clock::now() - start;
+    }
+    a_first = !a_first;
+  }
+  state.counters["ratio"] =
+      b_time.count() > 0 ? static_cast<double>(a_time.count()) / b_time.count() : 0;
+}
 
 // Runs the registered benchmarks, repetitions interleaved at random unless the
 // command line says otherwise, and prints the figures.

@@ -59,6 +59,21 @@ BENCHMARK(ScriptRawSend)->Repetitions(15);
 void ScriptConstant(benchmark::State& state) { RunLoop(state, constant_loop); }
 BENCHMARK(ScriptConstant)->Repetitions(15);
 
+// kiv's loop and each native's in turns, for the figures.
+template <v8::Global<v8::Function>* kOther>
+void ScriptKivInTurns(benchmark::State& state) {
+  v8::HandleScope handle_scope(isolate);
+  v8::Local<v8::Context> context = script_context.Get(isolate);
+  v8::Local<v8::Function> kiv = kiv_loop.Get(isolate);
+  v8::Local<v8::Function> other = kOther->Get(isolate);
+  auto call = [&](v8::Local<v8::Function> loop) {
+    return [&, loop] { benchmark::DoNotOptimize(loop->Call(context, context->Global(), 0, nullptr)); };
+  };
+  kiv_bench::Alternate(state, 4, call(kiv), call(other));
+}
+BENCHMARK(ScriptKivInTurns<&raw_loop>)->Name("ScriptKivInTurnsWithRawSend")->Repetitions(15);
+BENCHMARK(ScriptKivInTurns<&constant_loop>)->Name("ScriptKivInTurnsWithConstant")->Repetitions(15);
+
 v8::Local<v8::Function> Compile(v8::Local<v8::Context> context, const std::string& source) {
   v8::Local<v8::String> code = v8::String::NewFromUtf8(isolate, source.c_str()).ToLocalChecked();
   v8::Local<v8::Value> value =
@@ -210,14 +225,14 @@ int main(int argc, char** argv) {
     v8::Isolate::Scope isolate_scope(isolate);
     SetUpScript();
     kiv_bench::Figure native =
-        kiv_bench::RegisterGetSize(form, "kiv::GetSize / SendMessageW and decoding", 15, true);
+        kiv_bench::RegisterGetSize(form, "kiv::GetSize / SendMessageW and decoding", 15, 64);
     result = kiv_bench::RunFigures(
         argc, argv,
         {native,
          {"kiv.getSize() / a native making the same SendMessageW, from script",
-          "ScriptKivGetSize", "ScriptRawSend", "", 1.5, true},
-         {"kiv.getSize() / a native returning a constant, from script", "ScriptKivGetSize",
-          "ScriptConstant", "", 0, true},
+          "ScriptKivInTurnsWithRawSend", "", "ratio", 1.5},
+         {"kiv.getSize() / a native returning a constant, from script",
+          "ScriptKivInTurnsWithConstant", "", "ratio", 0},
          {"file-attribute queries per CanUseNode, node.dll and uv.dll present", "CanUseNode", "",
           "queries", 2},
          {"resident memory after 10,000 contexts given kiv and dropped / after 1,000",

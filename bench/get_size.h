@@ -22,24 +22,31 @@ inline LRESULT CALLBACK AnswerGetSize(HWND window, UINT message, WPARAM wparam, 
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
+inline void CallGetSize() { benchmark::DoNotOptimize(kiv::GetSize(get_size_form)); }
+
+inline void CallSendAndDecode() {
+  const kiv::Pair pair = kiv::ReadPair(SendMessageW(get_size_form, kiv::FM_GET_SIZE, 0, 0));
+  benchmark::DoNotOptimize(SIZE{pair.first, pair.second});
+}
+
 inline void GetSize(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(kiv::GetSize(get_size_form));
+  for (auto _ : state) CallGetSize();
 }
 
 inline void SendAndDecode(benchmark::State& state) {
-  for (auto _ : state) {
-    const kiv::Pair pair = kiv::ReadPair(SendMessageW(get_size_form, kiv::FM_GET_SIZE, 0, 0));
-    benchmark::DoNotOptimize(SIZE{pair.first, pair.second});
-  }
+  for (auto _ : state) CallSendAndDecode();
 }
 
-// Registers both on `form`, and returns their figure (goal: at most 1.05), in
-// CPU time when the form's procedure runs on the benchmark's own thread.
-inline Figure RegisterGetSize(HWND form, const char* text, int repetitions, bool same_thread) {
+// Registers both on `form`, for the table, and the two in turns of `turn`
+// calls, whose ratio is the figure returned (goal: at most 1.05).
+inline Figure RegisterGetSize(HWND form, const char* text, int repetitions, int turn) {
   get_size_form = form;
   benchmark::RegisterBenchmark("GetSize", GetSize)->Repetitions(repetitions);
   benchmark::RegisterBenchmark("SendAndDecode", SendAndDecode)->Repetitions(repetitions);
-  return {text, "GetSize", "SendAndDecode", "", 1.05, same_thread};
+  benchmark::RegisterBenchmark("GetSizeInTurnsWithSendAndDecode", [turn](benchmark::State& state) {
+    Alternate(state, turn, CallGetSize, CallSendAndDecode);
+  })->Repetitions(repetitions);
+  return {text, "GetSizeInTurnsWithSendAndDecode", "", "ratio", 1.05};
 }
 
 }  // namespace kiv_bench
