@@ -25,7 +25,7 @@ flags=(--benchmark_color=false)
 for arg in "$@"; do
   case $arg in
     --check) check=true ;;
-    --quick) flags+=(--benchmark_min_time=0.1) ;;
+    --quick) flags+=(--benchmark_min_time=0.05) ;;
     -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}"; exit 0 ;;
     *) echo "tools/bench.sh: unknown argument $arg" >&2; exit 2 ;;
   esac
