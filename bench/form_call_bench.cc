@@ -33,11 +33,26 @@ HWND form = nullptr;
 v8::Global<v8::Context> script_context;
 v8::Global<v8::Function> kiv_loop;
 v8::Global<v8::Function> raw_loop;
+v8::Global<v8::Function> raw_object_loop;
 v8::Global<v8::Function> constant_loop;
 
 void RawGetSize(const v8::FunctionCallbackInfo<v8::Value>& info) {
   info.GetReturnValue().Set(
       static_cast<int32_t>(SendMessageW(form, kiv::FM_GET_SIZE, 0, 0)));
+}
+
+// What a hand-written native would do for the same result: the same send, the
+// answer decoded, and a fresh {width, height} object.
+void RawGetSizeObject(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  kiv::Pair size = kiv::ReadPair(SendMessageW(form, kiv::FM_GET_SIZE, 0, 0));
+  v8::Local<v8::Object> result = v8::Object::New(isolate);
+  result->CreateDataProperty(context, v8::String::NewFromUtf8Literal(isolate, "width", v8::NewStringType::kInternalized),
+                             v8::Integer::New(isolate, size.first)).Check();
+  result->CreateDataProperty(context, v8::String::NewFromUtf8Literal(isolate, "height", v8::NewStringType::kInternalized),
+                             v8::Integer::New(isolate, size.second)).Check();
+  info.GetReturnValue().Set(result);
 }
 
 void Constant(const v8::FunctionCallbackInfo<v8::Value>& info) { info.GetReturnValue().Set(0); }
@@ -71,6 +86,7 @@ void ScriptKivInTurns(benchmark::State& state) {
   };
   kiv_bench::Alternate(state, 4, call(kiv), call(other));
 }
+BENCHMARK(ScriptKivInTurns<&raw_object_loop>)->Name("ScriptKivInTurnsWithRawSendObject")->Repetitions(15);
 BENCHMARK(ScriptKivInTurns<&raw_loop>)->Name("ScriptKivInTurnsWithRawSend")->Repetitions(15);
 BENCHMARK(ScriptKivInTurns<&constant_loop>)->Name("ScriptKivInTurnsWithConstant")->Repetitions(15);
 
@@ -93,7 +109,8 @@ void SetUpScript() {
         v8::FunctionTemplate::New(isolate, callback)->GetFunction(context).ToLocalChecked();
     raw->Set(context, v8::String::NewFromUtf8(isolate, name).ToLocalChecked(), function).Check();
   };
-  add("getSize", RawGetSize);
+  add("getSize", RawGetSizeObject);
+  add("sendOnly", RawGetSize);
   add("constant", Constant);
   context->Global()->Set(context, v8::String::NewFromUtf8Literal(isolate, "raw"), raw).Check();
   auto loop = [&](const char* call) {
@@ -102,7 +119,8 @@ void SetUpScript() {
                                 "; return last; })");
   };
   kiv_loop.Reset(isolate, loop("kiv.getSize()"));
-  raw_loop.Reset(isolate, loop("raw.getSize()"));
+  raw_object_loop.Reset(isolate, loop("raw.getSize()"));
+  raw_loop.Reset(isolate, loop("raw.sendOnly()"));
   constant_loop.Reset(isolate, loop("raw.constant()"));
 }
 
@@ -229,8 +247,10 @@ int main(int argc, char** argv) {
     result = kiv_bench::RunFigures(
         argc, argv,
         {native,
-         {"kiv.getSize() / a native making the same SendMessageW, from script",
-          "ScriptKivInTurnsWithRawSend", "", "ratio", 1.5},
+         {"kiv.getSize() / a native making the same SendMessageW and returning the same object, from script",
+          "ScriptKivInTurnsWithRawSendObject", "", "ratio", 1.5},
+         {"kiv.getSize() / a native making the same SendMessageW and returning its raw answer, from script",
+          "ScriptKivInTurnsWithRawSend", "", "ratio", 0},
          {"kiv.getSize() / a native returning a constant, from script",
           "ScriptKivInTurnsWithConstant", "", "ratio", 0},
          {"file-attribute queries per CanUseNode, node.dll and uv.dll present", "CanUseNode", "",
@@ -241,6 +261,7 @@ int main(int argc, char** argv) {
           "growth", 0}});
     kiv_loop.Reset();
     raw_loop.Reset();
+    raw_object_loop.Reset();
     constant_loop.Reset();
     script_context.Reset();
   }

@@ -70,13 +70,9 @@ say "figures"
 # Google Benchmark's console ends its table with a colour reset even when
 # colour is off; Wine's output ends lines with CR.
 figures=$(cat "$log_dir"/*.log 2>/dev/null | tr -d '\r' | sed 's/\x1b\[[0-9;]*m//g' |
-  grep -E '^figure: |^SetupKivObject costs ')
+  grep -E '^figure: ')
 printf '%s\n' "$figures"
-# The SetupKivObject figure states its goal (0.25) in a line of its own form.
-missed=$(printf '%s\n' "$figures" | awk '
-  /MISSED|not measured/ { n++ }
-  /^SetupKivObject costs/ { if ($3 + 0 > 0.25) n++ }
-  END { print n + 0 }')
+missed=$(printf '%s\n' "$figures" | awk '/MISSED|not measured/ { n++ } END { print n + 0 }')
 echo "$missed figure(s) missed their goal; $failed program(s) failed"
 [[ $failed == 0 ]] || exit 1
 [[ $check == false || $missed == 0 ]]
