@@ -85,7 +85,9 @@ void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::
         v8::ConstructorBehavior::kThrow);
     v8::Local<v8::Function> function;
     if (function_template->GetFunction(context).ToLocal(&function)) {
-      Unexamined(object->DefineOwnProperty(context, name, function, v8::None));
+      // Attribute None: writable, enumerable and deletable, which is what
+      // CreateDataProperty defines, on V8's quicker path.
+      Unexamined(object->CreateDataProperty(context, name, function));
     }
   } else {
     Unexamined(object->SetAccessor(context, name, member.getter, member.setter,
