@@ -14,7 +14,7 @@ namespace {
 
 constexpr size_t kMaxOutput = 1024;  // with the terminator
 
-struct Spec {
+struct Conversion {
   bool left = false;     // '-'
   bool alternate = false;  // '#': 0x before hexadecimal digits
   bool zero = false;     // '0': pad numbers with zeros
@@ -25,27 +25,27 @@ struct Spec {
 };
 
 // Reads "[-][#][0][width][.precision][h|l]type" after a '%'.
-const wchar_t* ParseSpec(const wchar_t* format, Spec* spec) {
+const wchar_t* ParseConversion(const wchar_t* format, Conversion* conversion) {
   for (;; ++format) {
     if (*format == L'-') {
-      spec->left = true;
+      conversion->left = true;
     } else if (*format == L'#') {
-      spec->alternate = true;
+      conversion->alternate = true;
     } else if (*format == L'0') {
-      spec->zero = true;
+      conversion->zero = true;
     } else {
       break;
     }
   }
-  while (*format >= L'0' && *format <= L'9') spec->width = spec->width * 10 + (*format++ - L'0');
+  while (*format >= L'0' && *format <= L'9') conversion->width = conversion->width * 10 + (*format++ - L'0');
   if (*format == L'.') {
-    spec->precision = 0;
+    conversion->precision = 0;
     for (++format; *format >= L'0' && *format <= L'9'; ++format) {
-      spec->precision = spec->precision * 10 + (*format - L'0');
+      conversion->precision = conversion->precision * 10 + (*format - L'0');
     }
   }
-  if (*format == L'h' || *format == L'l') spec->size = static_cast<char>(*format++);
-  spec->type = *format;
+  if (*format == L'h' || *format == L'l') conversion->size = static_cast<char>(*format++);
+  conversion->type = *format;
   return *format != 0 ? format + 1 : format;
 }
 
@@ -70,24 +70,24 @@ std::wstring Digits(unsigned long long value, unsigned base, bool upper) {
 
 // A number's text: sign or 0x prefix, then at least `precision` digits, then
 // padding to the width (zeros go between the prefix and the digits).
-std::wstring FormatNumber(const Spec& spec, unsigned long long magnitude, bool negative, unsigned base,
+std::wstring FormatNumber(const Conversion& conversion, unsigned long long magnitude, bool negative, unsigned base,
                           bool upper) {
   std::wstring digits = Digits(magnitude, base, upper);
-  if (spec.precision >= 0 && digits.size() < static_cast<size_t>(spec.precision)) {
-    digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), L'0');
+  if (conversion.precision >= 0 && digits.size() < static_cast<size_t>(conversion.precision)) {
+    digits.insert(0, static_cast<size_t>(conversion.precision) - digits.size(), L'0');
   }
   std::wstring prefix = negative ? L"-" : L"";
-  if (spec.alternate && base == 16 && magnitude != 0) prefix = upper ? L"0X" : L"0x";
+  if (conversion.alternate && base == 16 && magnitude != 0) prefix = upper ? L"0X" : L"0x";
   size_t length = prefix.size() + digits.size();
-  if (length < spec.width && spec.zero && !spec.left) digits.insert(0, spec.width - length, L'0');
+  if (length < conversion.width && conversion.zero && !conversion.left) digits.insert(0, conversion.width - length, L'0');
   return prefix + digits;
 }
 
-void Append(std::wstring& out, const Spec& spec, const std::wstring& text) {
-  size_t pad = text.size() < spec.width ? spec.width - text.size() : 0;
-  if (!spec.left) out.append(pad, L' ');
+void Append(std::wstring& out, const Conversion& conversion, const std::wstring& text) {
+  size_t pad = text.size() < conversion.width ? conversion.width - text.size() : 0;
+  if (!conversion.left) out.append(pad, L' ');
   out += text;
-  if (spec.left) out.append(pad, L' ');
+  if (conversion.left) out.append(pad, L' ');
 }
 
 std::wstring Format(const wchar_t* format, va_list arguments) {
@@ -97,9 +97,9 @@ std::wstring Format(const wchar_t* format, va_list arguments) {
       out += *format++;
       continue;
     }
-    Spec spec;
-    format = ParseSpec(format + 1, &spec);
-    switch (spec.type) {
+    Conversion conversion;
+    format = ParseConversion(format + 1, &conversion);
+    switch (conversion.type) {
       case L'%':
         out += L'%';
         break;
@@ -107,67 +107,67 @@ std::wstring Format(const wchar_t* format, va_list arguments) {
       case L'C': {
         // %c is a WCHAR in wsprintfW, %C (or %hc) an ANSI character.
         int value = va_arg(arguments, int);
-        bool narrow = spec.size == 'h' || (spec.type == L'C' && spec.size != 'l');
+        bool narrow = conversion.size == 'h' || (conversion.type == L'C' && conversion.size != 'l');
         if (narrow) {
           char byte = static_cast<char>(value);
-          Append(out, spec, FromAnsi(&byte, 1));
+          Append(out, conversion, FromAnsi(&byte, 1));
         } else {
-          Append(out, spec, std::wstring(1, static_cast<wchar_t>(value)));
+          Append(out, conversion, std::wstring(1, static_cast<wchar_t>(value)));
         }
         break;
       }
       case L's':
       case L'S': {
         // %s is a wide string in wsprintfW, %S (or %hs) an ANSI one.
-        bool narrow = spec.size == 'h' || (spec.type == L'S' && spec.size != 'l');
+        bool narrow = conversion.size == 'h' || (conversion.type == L'S' && conversion.size != 'l');
         std::wstring text;
         if (narrow) {
           const char* value = va_arg(arguments, const char*);
           if (value == nullptr) value = "(null)";
           size_t length = 0;
-          while (value[length] != 0 && (spec.precision < 0 || length < static_cast<size_t>(spec.precision))) ++length;
+          while (value[length] != 0 && (conversion.precision < 0 || length < static_cast<size_t>(conversion.precision))) ++length;
           text = FromAnsi(value, length);
         } else {
           const wchar_t* value = va_arg(arguments, const wchar_t*);
           if (value == nullptr) value = L"(null)";
           text = value;
-          if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision)) text.resize(spec.precision);
+          if (conversion.precision >= 0 && text.size() > static_cast<size_t>(conversion.precision)) text.resize(conversion.precision);
         }
-        Append(out, spec, text);
+        Append(out, conversion, text);
         break;
       }
       case L'd':
       case L'i': {
-        long long value = spec.size == 'l' ? va_arg(arguments, long) : va_arg(arguments, int);
+        long long value = conversion.size == 'l' ? va_arg(arguments, long) : va_arg(arguments, int);
         // LONG is 32 bits on Windows whatever the word size.
         value = static_cast<LONG>(value);
         unsigned long long magnitude =
             value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-        Append(out, spec, FormatNumber(spec, magnitude, value < 0, 10, false));
+        Append(out, conversion, FormatNumber(conversion, magnitude, value < 0, 10, false));
         break;
       }
       case L'u':
       case L'x':
       case L'X': {
         unsigned long long value =
-            spec.size == 'l' ? va_arg(arguments, unsigned long) : va_arg(arguments, unsigned int);
+            conversion.size == 'l' ? va_arg(arguments, unsigned long) : va_arg(arguments, unsigned int);
         value = static_cast<DWORD>(value);
-        unsigned base = spec.type == L'u' ? 10 : 16;
-        Append(out, spec, FormatNumber(spec, value, false, base, spec.type == L'X'));
+        unsigned base = conversion.type == L'u' ? 10 : 16;
+        Append(out, conversion, FormatNumber(conversion, value, false, base, conversion.type == L'X'));
         break;
       }
       case L'p': {
         // A pointer: upper-case hexadecimal, as many digits as it has.
         auto value = reinterpret_cast<uintptr_t>(va_arg(arguments, void*));
-        Spec digits = spec;
+        Conversion digits = conversion;
         digits.precision = static_cast<int>(sizeof(void*) * 2);
-        Append(out, spec, FormatNumber(digits, value, false, 16, true));
+        Append(out, conversion, FormatNumber(digits, value, false, 16, true));
         break;
       }
       case 0:
         break;  // a '%' at the end prints nothing
       default:
-        out += spec.type;  // an unknown type prints as itself
+        out += conversion.type;  // an unknown type prints as itself
         break;
     }
   }

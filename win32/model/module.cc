@@ -20,7 +20,7 @@ constexpr uintptr_t kExecutableModule = 0x00500000;
 constexpr uintptr_t kModuleStride = 0x00010000;
 
 struct Provided {
-  ModuleSpec spec;
+  ModuleSpec module;
   int references = 0;
 };
 
@@ -72,15 +72,15 @@ std::wstring FileNameOf(LPCWSTR name) {
 int FindByName(LPCWSTR name) {
   std::wstring file = FileNameOf(name);
   for (size_t i = 0; i < Modules().size(); ++i) {
-    if (file == Modules()[i].spec.file_name) return static_cast<int>(i);
+    if (file == Modules()[i].module.file_name) return static_cast<int>(i);
   }
   return -1;
 }
 
 }  // namespace
 
-bool AddModule(const ModuleSpec& spec) {
-  Modules().push_back({spec, 0});
+bool AddModule(const ModuleSpec& module) {
+  Modules().push_back({module, 0});
   return true;
 }
 
@@ -106,7 +106,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR name) {
   }
   LoadedNames().push_back(name);
   int index = FindByName(name);
-  if (index < 0 || !Modules()[index].spec.present()) {
+  if (index < 0 || !Modules()[index].module.present()) {
     SetError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
@@ -147,7 +147,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     return nullptr;
   }
   FARPROC found = nullptr;
-  if (provided != nullptr && name != nullptr && FromHandle(name) >= 0x10000) found = provided->spec.find(name);
+  if (provided != nullptr && name != nullptr && FromHandle(name) >= 0x10000) found = provided->module.find(name);
   if (found == nullptr) SetError(ERROR_PROC_NOT_FOUND);
   return found;
 }

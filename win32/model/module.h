@@ -14,7 +14,7 @@ struct ModuleSpec {
   FARPROC (*find)(const char* name);   // an export by name, or null
 };
 
-bool AddModule(const ModuleSpec& spec);
+bool AddModule(const ModuleSpec& module);
 
 }  // namespace win32model
 

@@ -121,12 +121,12 @@ void SetMonitors(const std::vector<MonitorSpec>& monitors) {
   State& state = GetState();
   state.monitors.clear();
   uintptr_t handle = kFirstMonitorHandle;
-  for (const MonitorSpec& spec : monitors) {
+  for (const MonitorSpec& wanted : monitors) {
     Monitor monitor;
     monitor.handle = reinterpret_cast<HMONITOR>(handle++);
-    monitor.monitor = spec.monitor;
-    monitor.work = spec.work;
-    monitor.primary = spec.monitor.left == 0 && spec.monitor.top == 0;
+    monitor.monitor = wanted.monitor;
+    monitor.work = wanted.work;
+    monitor.primary = wanted.monitor.left == 0 && wanted.monitor.top == 0;
     state.monitors.push_back(monitor);
   }
 }
