@@ -14,6 +14,7 @@
 #include <string>
 
 #include "figures.h"
+#include "v8_session.h"
 #include "get_size.h"
 #include "form/protocol.h"
 #include "include/kiv.h"
@@ -230,12 +231,8 @@ void RemoveNodeFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::unique_ptr<v8::Platform> platform = v8::platform::NewDefaultPlatform();
-  v8::V8::InitializePlatform(platform.get());
-  v8::V8::Initialize();
-  v8::Isolate::CreateParams params;
-  params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
-  isolate = v8::Isolate::New(params);
+  kiv_bench::V8Session v8_session;
+  isolate = v8_session.isolate();
   CreateHost();
   PretendExecutableBesideNode();
   int result = 0;
@@ -266,8 +263,5 @@ int main(int argc, char** argv) {
     script_context.Reset();
   }
   RemoveNodeFolder();
-  isolate->Dispose();
-  v8::V8::Dispose();
-  v8::V8::DisposePlatform();
   return result;
 }

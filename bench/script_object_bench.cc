@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "figures.h"
+#include "v8_session.h"
 #include "include/kiv.h"
 
 namespace {
@@ -60,12 +61,8 @@ void CreateHostWindows() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::unique_ptr<v8::Platform> platform = v8::platform::NewDefaultPlatform();
-  v8::V8::InitializePlatform(platform.get());
-  v8::V8::Initialize();
-  v8::Isolate::CreateParams params;
-  params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
-  isolate = v8::Isolate::New(params);
+  kiv_bench::V8Session v8_session;
+  isolate = v8_session.isolate();
   CreateHostWindows();
   int result = 0;
   {
@@ -75,8 +72,5 @@ int main(int argc, char** argv) {
         {{"SetupKivObject / Context::New alone, the object's share of its context",
           "ContextWithKivInTurnsWithContextAlone", "", "share", 0.25}});
   }
-  isolate->Dispose();
-  v8::V8::Dispose();
-  v8::V8::DisposePlatform();
   return result;
 }
