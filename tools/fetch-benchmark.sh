@@ -26,17 +26,6 @@ die() { say "$*"; exit 1; }
 apt-get source --print-uris -qq "$package" 2>/dev/null | grep -q "\.dsc" ||
   die "apt finds no source package $package: run tools/fetch-libuv.sh once as root (it adds the deb-src entry)"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kiv-benchmark-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-apt_options=()
-[[ $(id -u) != 0 ]] || apt_options=(-o APT::Sandbox::User=root)
-(cd "$work" && apt-get source -qq "${apt_options[@]}" "$package" >/dev/null 2>&1) ||
-  die "apt-get source $package failed"
-tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*' | head -n 1)
-[[ -n $tree && -f $tree/CMakeLists.txt ]] || die "the unpacked source has no CMakeLists.txt"
-
-rm -rf "$dest"
-mkdir -p "$(dirname "$dest")"
-mv "$tree" "$dest"
-(cd "$work" && ls -- *.dsc) >"$stamp"
+source "$root/tools/debian-source.sh"
+unpack_debian_source "$package" 'benchmark-*' "$dest" "$stamp"
 say "unpacked $(cat "$stamp") into $dest"

@@ -52,18 +52,7 @@ if ! have_source; then
   have_source || die "apt still finds no source package $package"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kiv-libuv-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-apt_options=()
-[[ $(id -u) != 0 ]] || apt_options=(-o APT::Sandbox::User=root)
-(cd "$work" && apt-get source -qq "${apt_options[@]}" "$package" >/dev/null 2>&1) ||
-  die "apt-get source $package failed"
-tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libuv1-*' | head -n 1)
-[[ -n $tree && -f $tree/CMakeLists.txt ]] || die "the unpacked source has no CMakeLists.txt"
-
-rm -rf "$dest"
-mkdir -p "$(dirname "$dest")"
-mv "$tree" "$dest"
-version=$(cd "$work" && ls -- *.dsc)
-printf '%s\n' "$version" >"$stamp"
+source "$root/tools/debian-source.sh"
+unpack_debian_source "$package" 'libuv1-*' "$dest" "$stamp"
+version=$(cat "$stamp")
 say "unpacked ${version%.dsc} into $dest"
