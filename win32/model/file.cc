@@ -57,12 +57,19 @@ const bool module_file_name_reset = AddResetHook([] {
 std::atomic<size_t> file_attribute_queries{0};
 const bool file_attribute_queries_reset = AddResetHook([] { file_attribute_queries = 0; });
 
+// The path the executable was started from. Windows keeps it in the loader's
+// list of modules and answers from memory, and the answer stays the same for
+// the life of the process even if the file is renamed; so the link is read
+// once.
 std::wstring ExecutablePath() {
   if (module_file_name) return *module_file_name;
-  char buffer[PATH_MAX + 1];
-  ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
-  if (length <= 0) return L"";
-  return WindowsPathOf(std::string(buffer, static_cast<size_t>(length)));
+  static const std::wstring* started_from = [] {
+    char buffer[PATH_MAX + 1];
+    ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
+    return new std::wstring(
+        length <= 0 ? L"" : WindowsPathOf(std::string(buffer, static_cast<size_t>(length))));
+  }();
+  return *started_from;
 }
 
 // GetModuleFileNameA/W's copy: a name that does not fit is cut to the
