@@ -54,19 +54,19 @@ bool IsIncluded(Group group) {
 }
 
 // Defining some seventy properties one by one on a fast-mode object makes V8
-// copy the object's map for each of them, and every SetAccessor turns the
-// object into dictionary mode and back. Starting in dictionary mode, which
-// deleting a property other than the last one gives, makes each definition a
-// plain insertion; enumeration still follows the order of definition. The
-// two symbols are never reachable from script.
+// copy the object's map for each of them. Starting in dictionary mode makes
+// each definition a plain insertion; enumeration still follows the order of
+// definition. A native accessor turns an object into dictionary mode, and
+// deleting it again leaves the object there, empty. The symbol is never
+// reachable from script.
+// The getter of that accessor, which nothing ever reads.
+void NoValue(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>&) {}
+
 void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context,
                            v8::Local<v8::Object> object) {
-  v8::Local<v8::Symbol> first = v8::Symbol::New(isolate);
-  v8::Local<v8::Symbol> second = v8::Symbol::New(isolate);
-  Unexamined(object->Set(context, first, first));
-  Unexamined(object->Set(context, second, second));
-  Unexamined(object->Delete(context, first));
-  Unexamined(object->Delete(context, second));
+  v8::Local<v8::Symbol> key = v8::Symbol::New(isolate);
+  Unexamined(object->SetAccessor(context, key, NoValue));
+  Unexamined(object->Delete(context, key));
 }
 
 void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> object,
