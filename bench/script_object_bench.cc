@@ -5,6 +5,10 @@
 // that a machine whose load drifts weighs on both alike; the figure is the
 // object's share of a context,
 //   (time of context with kiv - time of context alone) / time of context alone.
+// A turn is 32 contexts, some 25 ms. A host gives the object to every context
+// it makes, so SetupKivObject runs with its code and V8's template paths warm;
+// turns of 4 made the first contexts of every turn bring them back into the
+// caches, which raised the share by about 0.08.
 #include <benchmark/benchmark.h>
 #include <libplatform/libplatform.h>
 #include <v8.h>
@@ -33,7 +37,7 @@ void NewContextWithKiv() {
 }
 
 void ContextWithKivInTurnsWithContextAlone(benchmark::State& state) {
-  kiv_bench::Alternate(state, 4, NewContextWithKiv, NewContext);
+  kiv_bench::Alternate(state, 32, NewContextWithKiv, NewContext);
   state.counters["share"] = state.counters["ratio"] - 1;
 }
 BENCHMARK(ContextWithKivInTurnsWithContextAlone)->Unit(benchmark::kMillisecond)->Repetitions(12);
