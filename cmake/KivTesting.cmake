@@ -75,7 +75,10 @@ function(kiv_add_gtest name)
     set(serial TRUE)
   endif()
 
+  # NO_PRETTY_VALUES: the parameterized tests name their cases; CTest's names
+  # then end with that name, not with the parameter's bytes.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES RUN_SERIAL ${serial} LABELS ${KIV_TEST_TIER})
