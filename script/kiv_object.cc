@@ -53,15 +53,15 @@ bool IsIncluded(Group group) {
   return false;
 }
 
+// The getter of the accessor below, which nothing ever reads.
+void NoValue(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>&) {}
+
 // Defining some seventy properties one by one on a fast-mode object makes V8
 // copy the object's map for each of them. Starting in dictionary mode makes
 // each definition a plain insertion; enumeration still follows the order of
 // definition. A native accessor turns an object into dictionary mode, and
 // deleting it again leaves the object there, empty. The symbol is never
 // reachable from script.
-// The getter of that accessor, which nothing ever reads.
-void NoValue(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>&) {}
-
 void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context,
                            v8::Local<v8::Object> object) {
   v8::Local<v8::Symbol> key = v8::Symbol::New(isolate);
