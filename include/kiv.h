@@ -292,7 +292,9 @@ KIV_EXPORT void SetAeroGlass(HWND form, bool enableBlur);
 // pending and calls nothing. A handle or assigned number that does not convert
 // raises nothing either: a Symbol or a BigInt counts as 0, and an object whose
 // conversion throws leaves the member without effect and its exception
-// dropped. "applicationDirectoryPath" is decoded from the
+// dropped. A termination (TerminateExecution) that reaches a conversion or a
+// handle read leaves the member as a termination: nothing is called, and the
+// page stops. "applicationDirectoryPath" is decoded from the
 // ANSI code page that the narrow directory is in; "setFormIcon" returns false
 // when the copy of its path cannot be allocated.
 KIV_EXPORT v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global);

@@ -57,8 +57,11 @@ inline v8::Local<v8::String> InternalizedName(v8::Isolate* isolate, const char* 
 // a BigInt does not convert to a number and gives 0. An object runs its own
 // conversion (valueOf, toString, Symbol.toPrimitive, a proxy's traps); when
 // that throws or ends in something that does not convert, the result is false,
-// nothing may be called with the value, and the exception is dropped. Only a
-// termination is passed on.
+// nothing may be called with the value, and the exception is dropped. A
+// termination is not dropped: the TryCatch cannot cancel one, and the isolate
+// stays terminating once it is gone. (Rethrowing it would be wrong: V8 keeps a
+// termination in a TryCatch as null, and a rethrow turns it into an ordinary
+// `throw null` that the page can catch and go on.)
 inline bool ToInt32(v8::Isolate* isolate, v8::Local<v8::Context> context,
                     v8::Local<v8::Value> value, int32_t* out) {
   if (value->IsInt32()) {
@@ -70,9 +73,7 @@ inline bool ToInt32(v8::Isolate* isolate, v8::Local<v8::Context> context,
     return true;
   }
   v8::TryCatch try_catch(isolate);
-  if (value->Int32Value(context).To(out)) return true;
-  if (try_catch.HasTerminated()) try_catch.ReThrow();
-  return false;
+  return value->Int32Value(context).To(out);
 }
 
 // An ordinary property read (own properties, the prototype chain and accessors

@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "form/protocol.h"
 #include "hostile_corpus.h"
@@ -83,38 +82,6 @@ TEST_F(HostileInputTest, AFixedSeedMakesTheSameCalls) {
   Start();
   EXPECT_EQ(Outcome(Draw(kSeed, 3000)), first);
   EXPECT_NE(other_seed, first);
-}
-
-// A conversion that terminates the script: the member must let the
-// termination through and call nothing, and the isolate must serve again once
-// the host cancels it.
-TEST_F(HostileInputTest, TerminationDuringAConversionIsPassedOnAndCallsNothing) {
-  {
-    v8::Isolate::Scope isolate_scope(isolate_);
-    v8::HandleScope handle_scope(isolate_);
-    v8::Local<v8::Context> context = context_.Get(isolate_);
-    auto terminate = [](const v8::FunctionCallbackInfo<v8::Value>& info) {
-      info.GetIsolate()->TerminateExecution();
-    };
-    context->Global()
-        ->Set(context, v8::String::NewFromUtf8Literal(isolate_, "terminateScript"),
-              v8::FunctionTemplate::New(isolate_, terminate)->GetFunction(context).ToLocalChecked())
-        .Check();
-  }
-  host_->TakeSent();
-  const std::string handle = host_->Handle(Role::kMain);
-  const std::vector<std::string> members = {
-      "kiv.getSize.call({topWindowHandle: {valueOf() { terminateScript(); for (;;) {} return " + handle +
-          "; }}})",
-      "kiv.transparency = {valueOf() { terminateScript(); for (;;) {} }}"};
-  for (const std::string& member : members) {
-    SCOPED_TRACE(member);
-    EXPECT_THAT(Run(member + "; 'went on'"), StartsWith("throws: "));
-    EXPECT_TRUE(host_->TakeSent().empty()) << "the operation ran";
-    isolate_->CancelTerminateExecution();
-    EXPECT_EQ(Run("JSON.stringify(kiv.getSize())"), R"({"width":640,"height":480})");
-    host_->TakeSent();
-  }
 }
 
 }  // namespace

@@ -262,6 +262,8 @@ std::string ScriptTest::Run(const std::string& source) {
   v8::Local<v8::Script> script;
   v8::Local<v8::Value> result;
   if (!v8::Script::Compile(context, code).ToLocal(&script) || !script->Run(context).ToLocal(&result)) {
+    // V8 reports a termination as the exception null: told apart here.
+    if (try_catch.HasTerminated()) return "terminated";
     v8::String::Utf8Value exception(isolate_, try_catch.Exception());
     return std::string("throws: ") + (*exception != nullptr ? *exception : "?");
   }

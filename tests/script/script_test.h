@@ -123,8 +123,9 @@ class ScriptTest : public testing::Test {
 
   // SetupKivObject with this test's context's global object.
   void SetupKiv();
-  // Runs `source` in the context: its result as String() gives it, or
-  // "throws: " and the exception.
+  // Runs `source` in the context: its result as String() gives it,
+  // "throws: " and the exception, or "terminated" when execution was
+  // terminated.
   std::string Run(const std::string& source);
 
   static v8::Isolate* isolate_;
