@@ -13,7 +13,7 @@
 # threads. Windows tier (preset mingw, under 32-bit Wine in $KIV_WINEPREFIX):
 # bench/cross_process_bench.cc across two processes, with Google Benchmark
 # built from Debian's source (tools/fetch-benchmark.sh). The programs' output
-# is kept in build/bench-logs/.
+# is kept in build/bench-logs/, the figures in build/bench-logs/figures.txt.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,7 +33,7 @@ done
 
 log_dir=$root/build/bench-logs
 mkdir -p "$log_dir"
-rm -f "$log_dir"/*.log
+rm -f "$log_dir"/*.log "$log_dir/figures.txt"
 failed=0
 
 say() { printf '\n== %s\n' "$*"; }
@@ -71,7 +71,7 @@ say "figures"
 # colour is off; Wine's output ends lines with CR.
 figures=$(cat "$log_dir"/*.log 2>/dev/null | tr -d '\r' | sed 's/\x1b\[[0-9;]*m//g' |
   grep -E '^figure: ')
-printf '%s\n' "$figures"
+printf '%s\n' "$figures" | tee "$log_dir/figures.txt"
 missed=$(printf '%s\n' "$figures" | awk '/MISSED|not measured/ { n++ } END { print n + 0 }')
 echo "$missed figure(s) missed their goal; $failed program(s) failed"
 [[ $failed == 0 ]] || exit 1

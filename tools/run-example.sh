@@ -5,6 +5,12 @@
 #
 #   tools/run-example.sh                    every page of examples/
 #   tools/run-example.sh frameless-title-bar resize-within-limits.js ...
+#   tools/run-example.sh [OPTIONS] ./my-page.js ../other/page.js
+#
+# A page is a file, found from the folder the command is run in; a bare name
+# that is no file there is one of examples/ (".js" may be left out). Options
+# (see build/linux/bin/kiv-host --help) go to kiv-host for
+# every page, before those of a page's "// kiv-host:" line.
 #
 # On a fresh Debian machine it first does the set-up the Linux tier needs: the
 # Debian packages (installed when run as root; otherwise the one command to run
@@ -14,7 +20,12 @@
 # the host share one process, as in a single-process CEF host.
 set -uo pipefail
 
+case " $* " in
+  *" --help "* | *" -h "*) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "${BASH_SOURCE[0]}"; exit 0 ;;
+esac
+
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+caller=$PWD
 cd "$root" || exit 1
 export DEBIAN_FRONTEND=noninteractive
 
@@ -38,8 +49,11 @@ setup() {
     [[ $(id -u) == 0 ]] && apt-get update -q >/dev/null && tools/fetch-libnode.sh || fail "could not unpack libnode"
   fi
   say "building kiv-host (linux preset, build/linux)"
-  cmake --preset linux >build/run-example.configure.log 2>&1 ||
-    { cat build/run-example.configure.log >&2; fail "cmake --preset linux failed"; }
+  # Once configured, the build configures again by itself when it must.
+  if [[ ! -f build/linux/build.ninja ]]; then
+    cmake --preset linux >build/run-example.configure.log 2>&1 ||
+      { cat build/run-example.configure.log >&2; fail "cmake --preset linux failed"; }
+  fi
   cmake --build --preset linux --target kiv-host 2>&1 | tail -n 1
   [[ ${PIPESTATUS[0]} == 0 ]] || fail "building kiv-host failed"
 }
@@ -50,10 +64,10 @@ run_page() {
   local first
   first=$(head -n 1 "$page")
   [[ $first =~ ^//\ kiv-host:(.*)$ ]] && read -ra options <<<"${BASH_REMATCH[1]}"
-  say "$(basename "$page")"
+  say "$page"
   sed -n '/^\/\//!q; /^\/\/ kiv-host:/d; s/^\/\/ \{0,1\}/   /p' "$page"
   echo
-  build/linux/bin/kiv-host --trace "${options[@]}" "$page"
+  build/linux/bin/kiv-host --trace "${host_options[@]}" "${options[@]}" "$page"
   local code=$?
   echo "   (kiv-host exited $code)"
   return "$code"
@@ -62,14 +76,21 @@ run_page() {
 mkdir -p build
 setup
 pages=()
+host_options=()
 for arg in "$@"; do
-  case $arg in
-    */*) pages+=("$arg") ;;
-    *.js) pages+=("examples/$arg") ;;
-    *) pages+=("examples/$arg.js") ;;
-  esac
+  if [[ $arg == -* ]]; then
+    host_options+=("$arg")
+  elif [[ $arg == /* ]]; then
+    pages+=("$arg")
+  elif [[ $arg == */* || -f $caller/$arg ]]; then
+    pages+=("$(realpath -m "$caller/$arg")")
+  elif [[ -f examples/$arg ]]; then
+    pages+=("$root/examples/$arg")
+  else
+    pages+=("$root/examples/$arg.js")
+  fi
 done
-[[ ${#pages[@]} -gt 0 ]] || pages=(examples/*.js)
+[[ ${#pages[@]} -gt 0 ]] || pages=("$root"/examples/*.js)
 printf '\nLines starting with [host] are the messages the host received, as it answered them:\n'
 printf 'the window, the message, its wParam and lParam, and the answer (all 32-bit, in hex).\n'
 failed=0

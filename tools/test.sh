@@ -2,27 +2,48 @@
 # The test command: builds and tests kiv in every tier, from a fresh Debian
 # machine or a warm one.
 #
-#   tools/test.sh              all stages
-#   tools/test.sh linux        only the named stages (the setup always runs)
+#   tools/test.sh              every stage, after all of the set-up
+#   tools/test.sh linux asan   only the named stages, after the set-up they need
 #   tools/test.sh --list       the stages there are
 #
-# Setup (always): the Debian packages (installed when run as root; otherwise the
-# one command to run as root is printed), Debian's libnode unpacked into
-# build/deps/libnode (tools/fetch-libnode.sh), Debian's libuv1 source unpacked
-# into build/deps/libuv for uv.dll (tools/fetch-libuv.sh), and the 32-bit Wine prefix
-# (tools/wine-prefix.sh; $KIV_WINEPREFIX, else ~/.cache/kiv/wine32).
+# Set-up, each step done once and skipped when already done: the Debian
+# packages (installed when run as root; otherwise the one command to run as root
+# is printed), Debian's libnode unpacked into build/deps/libnode
+# (tools/fetch-libnode.sh), Debian's libuv1 source unpacked into build/deps/libuv
+# for uv.dll (tools/fetch-libuv.sh), the 32-bit Wine prefix the Windows tier
+# runs in (tools/wine-prefix.sh; $KIV_WINEPREFIX, else ~/.cache/kiv/wine32) and
+# the pinned TypeScript compiler (npm ci in types/).
+#
+# The console gets one line per set-up step that had work to do and one per
+# stage: its tests passed, failed and skipped, its time and its log. Everything
+# a stage printed (configure, build, every test) is in build/test-logs/<stage>.log;
+# on a failure the console also names the failed tests, or shows the end of the
+# log. Colour only on a terminal (and never with NO_COLOR set). The closing line,
+# "tests: N passed, N failed, N skipped", adds up every stage.
 #
 # Stages, in order: each is one function stage_<name> below, listed in STAGES.
 # A stage that fails does not stop the later ones; the command exits non-zero
-# when any failed. To add one (asan, memcheck, types, bench...): write its
-# function, usually a call of run_preset or of a command, and add its name to
-# STAGES.
+# when any failed. To add one: write its function, usually a call of run_preset
+# or of a command (then count_gtest or report_tests give its counts; without
+# them the stage counts as one test), add its name to STAGES and, when it needs
+# less than all of the set-up, its steps to NEEDS.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
 STAGES=(types linux mingw asan memcheck bench)
+
+# The set-up steps each stage needs; a stage not listed gets all of them.
+declare -A NEEDS=(
+  [types]="packages npm"
+  [linux]="packages libnode npm"
+  [mingw]="packages libuv wine"
+  [asan]="packages libnode"
+  [memcheck]="packages libnode"
+  [bench]="packages libnode wine"
+)
+SETUP_STEPS=(packages libnode libuv wine npm)
 
 # Debian packages every stage needs. Node.js and npm are handled apart: the
 # machine's Node.js may come from elsewhere than Debian (and then carry npm).
@@ -42,11 +63,24 @@ export DEBIAN_FRONTEND=noninteractive
 log_dir=$root/build/test-logs
 started=$SECONDS
 
-say() { printf '\n== %s\n' "$*"; }
+# Colour only for a person at a terminal.
+if [[ -t 1 && -z ${NO_COLOR:-} && ${TERM:-dumb} != dumb ]]; then
+  c_red=$'\e[31m' c_green=$'\e[32m' c_yellow=$'\e[33m' c_bold=$'\e[1m' c_off=$'\e[0m'
+else
+  c_red='' c_green='' c_yellow='' c_bold='' c_off=''
+fi
+
 fail() { printf 'tools/test.sh: %s\n' "$*" >&2; exit 1; }
 is_root() { [[ $(id -u) == 0 ]]; }
+# The path of a log as the summary names it, from the clone's root.
+shown() { printf '%s' "${1#"$root"/}"; }
+# Output of other programs, as the console shows it: no terminal escapes, no
+# carriage returns (Wine ends lines with CRLF).
+plain() { sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r$//'; }
 
-# --- setup -------------------------------------------------------------------
+# --- set-up --------------------------------------------------------------------
+# Each step_<name> prints a line only when it had work to do, and is quick when
+# there is none. need runs the steps named, each once per run.
 
 # Prints the packages of "$@" that dpkg does not have installed.
 missing_packages() {
@@ -63,8 +97,7 @@ missing_packages() {
   done
 }
 
-setup_packages() {
-  say "Debian packages"
+step_packages() {
   local wanted=("${PACKAGES[@]}")
   # Debian's npm conflicts with a Node.js that brings its own npm.
   command -v node >/dev/null || wanted+=(nodejs)
@@ -74,10 +107,7 @@ setup_packages() {
   dpkg --print-foreign-architectures | grep -qx i386 || need_i386=true
   local missing
   mapfile -t missing < <(missing_packages "${wanted[@]}")
-  if [[ $need_i386 == false && ${#missing[@]} == 0 ]]; then
-    echo "all present"
-    return 0
-  fi
+  [[ $need_i386 == false && ${#missing[@]} == 0 ]] && return 0
 
   local install="apt-get install -y --no-install-recommends ${missing[*]}"
   if ! is_root; then
@@ -89,50 +119,123 @@ setup_packages() {
     fi
     exit 2
   fi
-  if [[ $need_i386 == true ]]; then
-    dpkg --add-architecture i386 || fail "dpkg --add-architecture i386 failed"
-  fi
-  echo "installing: ${missing[*]}"
-  apt-get update -q || fail "apt-get update failed"
-  apt_updated=true
-  # shellcheck disable=SC2086
-  $install || fail "$install failed"
+  echo "Debian packages: installing ${missing[*]} (log: $(shown "$log_dir/setup.log"))"
+  {
+    if [[ $need_i386 == true ]]; then
+      dpkg --add-architecture i386 || fail "dpkg --add-architecture i386 failed"
+    fi
+    apt-get update -q || fail "apt-get update failed"
+    apt_updated=true
+    # shellcheck disable=SC2086
+    $install || fail "$install failed"
+  } >>"$log_dir/setup.log" 2>&1
   mapfile -t missing < <(missing_packages "${wanted[@]}")
   [[ ${#missing[@]} == 0 ]] || fail "still missing after apt-get install: ${missing[*]}"
 }
 
-setup_libnode() {
-  say "libnode (V8 10.2) into build/deps/libnode"
-  tools/fetch-libnode.sh && return 0
+step_libnode() {
+  [[ -f build/deps/libnode/.kiv-libnode ]] && tools/fetch-libnode.sh && return 0
+  echo "libnode (V8 10.2): unpacking into build/deps/libnode"
+  tools/fetch-libnode.sh 2>>"$log_dir/setup.log" && return 0
   # A fresh machine's apt lists may not know the packages yet.
   if is_root && [[ ${apt_updated:-false} == false ]]; then
-    apt-get update -q && apt_updated=true && tools/fetch-libnode.sh && return 0
+    apt-get update -q >>"$log_dir/setup.log" 2>&1 && apt_updated=true &&
+      tools/fetch-libnode.sh 2>>"$log_dir/setup.log" && return 0
   fi
-  fail "could not unpack libnode"
+  fail "could not unpack libnode (see $(shown "$log_dir/setup.log"))"
 }
 
-setup_libuv() {
-  say "libuv source (Debian's libuv1) into build/deps/libuv"
-  tools/fetch-libuv.sh || fail "could not unpack libuv's source"
+step_libuv() {
+  [[ -f build/deps/libuv/.kiv-libuv ]] && tools/fetch-libuv.sh && return 0
+  echo "libuv (Debian's libuv1 source): unpacking into build/deps/libuv"
+  tools/fetch-libuv.sh >>"$log_dir/setup.log" 2>&1 ||
+    fail "could not unpack libuv's source (see $(shown "$log_dir/setup.log"))"
 }
 
-setup_wine_prefix() {
-  say "Wine prefix $KIV_WINEPREFIX"
-  local t0=$SECONDS
-  tools/wine-prefix.sh "$KIV_WINEPREFIX" || fail "could not make the Wine prefix"
-  echo "ready ($((SECONDS - t0)) s)"
+step_wine() {
+  [[ -f $KIV_WINEPREFIX/.kiv-prefix ]] && tools/wine-prefix.sh "$KIV_WINEPREFIX" && return 0
+  echo "Wine prefix: making $KIV_WINEPREFIX"
+  tools/wine-prefix.sh "$KIV_WINEPREFIX" >>"$log_dir/setup.log" 2>&1 ||
+    fail "could not make the Wine prefix (see $(shown "$log_dir/setup.log"))"
+  uses_wine=true
+}
+
+# The pinned TypeScript compiler in types/node_modules, installed again only
+# when types/package-lock.json changed since the last npm ci.
+step_npm() {
+  command -v npm >/dev/null || fail "npm is missing"
+  local lock stamp=types/node_modules/.kiv-lock
+  lock=$(sha256sum types/package-lock.json | cut -d' ' -f1)
+  [[ -f $stamp && $(<"$stamp") == "$lock" && -f types/node_modules/typescript/bin/tsc ]] && return 0
+  echo "TypeScript: npm ci in types/"
+  (cd types && npm ci --no-audit --no-fund --loglevel=error) >>"$log_dir/setup.log" 2>&1 ||
+    fail "npm ci in types/ failed (see $(shown "$log_dir/setup.log"))"
+  echo "$lock" >"$stamp"
+}
+
+declare -A done_steps=()
+need() {
+  local step
+  for step in "$@"; do
+    [[ -n ${done_steps[$step]:-} ]] && continue
+    "step_$step"
+    done_steps[$step]=1
+    [[ $step == wine ]] && uses_wine=true
+  done
+  return 0
+}
+
+# --- counting --------------------------------------------------------------------
+# A stage's tests: report_tests PASSED FAILED SKIPPED [NOTE], as often as it
+# has tests to add. A stage that reports nothing counts as one test, passed or
+# failed by its exit status. A stage runs in a subshell of its own, so its
+# counts, notes and failed tests' names reach the driver through files.
+
+report_tests() {
+  printf '%d %d %d\n' "$1" "$2" "$3" >>"$stage_counts"
+  [[ -z ${4:-} ]] || printf '%s\n' "$4" >>"$stage_notes"
+}
+
+# Counts from a JUnit file that CTest wrote (ctest --output-junit): its
+# testsuite element carries tests, failures, disabled and skipped.
+count_junit() {
+  local file=$1 head tests failures skipped disabled
+  [[ -f $file ]] || return 1
+  head=$(tr '\n\t' '  ' <"$file" | grep -m1 -o '<testsuite [^>]*>') || return 1
+  attribute() { sed -n "s/.* $1=\"\\([0-9]*\\)\".*/\\1/p" <<<"$head"; }
+  tests=$(attribute tests) failures=$(attribute failures)
+  skipped=$(attribute skipped) disabled=$(attribute disabled)
+  report_tests $((tests - failures - ${skipped:-0} - ${disabled:-0})) "$failures" $((${skipped:-0} + ${disabled:-0}))
+  # The names of the failed tests, for the console.
+  grep -o '<testcase name="[^"]*" classname="[^"]*" time="[^"]*" status="fail"' "$file" |
+    sed 's/<testcase name="\([^"]*\)".*/\1/' >>"$stage_failures"
+}
+
+# Counts from GoogleTest's closing lines in the log of a program run directly.
+count_gtest() {
+  local log=$1 passed failed skipped
+  passed=$(plain <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' | tail -n 1)
+  failed=$(plain <"$log" | sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' | tail -n 1)
+  skipped=$(plain <"$log" | sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below.*/\1/p' | tail -n 1)
+  [[ -n $passed || -n $failed ]] || return 1
+  report_tests "${passed:-0}" "${failed:-0}" "${skipped:-0}"
+  plain <"$log" | sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\)\( (.*\)\{0,1\}$/\1/p' | sort -u >>"$stage_failures"
 }
 
 # --- stages ------------------------------------------------------------------
 
-# Configures, builds and tests one preset of CMakePresets.json; the CTest
-# output is kept in build/test-logs/<preset>.ctest.log for the summary.
+# Configures, builds and tests one preset of CMakePresets.json; CTest's results
+# go to build/test-logs/<preset>.junit.xml for the counts.
 run_preset() {
   local preset=$1
+  local junit=$log_dir/$preset.junit.xml
+  rm -f "$junit"
   cmake --preset "$preset" || return 1
   cmake --build --preset "$preset" || return 1
-  ctest --preset "$preset" 2>&1 | tee "$log_dir/$preset.ctest.log"
-  return "${PIPESTATUS[0]}"
+  ctest --preset "$preset" --output-junit "$junit"
+  local status=$?
+  count_junit "$junit"
+  return "$status"
 }
 
 # Linux tier: libkiv.so on the Win32 model, V8 from libnode.
@@ -148,53 +251,112 @@ stage_asan() { run_preset linux-asan; }
 # The script tests of the linux preset under Valgrind's memcheck. AddressSanitizer
 # cannot see into libnode, which is not built for it; memcheck does. V8's JIT
 # code changes itself, hence --smc-check; tools/valgrind.supp says what is
-# suppressed and why.
+# suppressed and why. A memcheck error fails the stage as one more test.
 stage_memcheck() {
   command -v valgrind >/dev/null || { echo "valgrind is missing" >&2; return 1; }
-  cmake --preset linux >/dev/null || return 1
+  cmake --preset linux || return 1
   cmake --build --preset linux --target kiv_script_tests || return 1
+  local out=$log_dir/memcheck.gtest.log
   (cd build/linux/tests/script &&
     valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
       --smc-check=all-non-file --num-callers=30 --suppressions="$root/tools/valgrind.supp" \
-      ../../bin/kiv_script_tests)
+      ../../bin/kiv_script_tests) >"$out" 2>&1
+  local status=$?
+  cat "$out"
+  count_gtest "$out" || return 1
+  if [[ $status == 99 ]]; then
+    report_tests 0 1 0 "memcheck reported errors: see the log"
+    echo "memcheck: errors" >>"$stage_failures"
+  fi
+  return "$status"
 }
 
 # Every benchmark figure, with short repetitions (tools/bench.sh --quick). A
 # figure that misses its goal is reported, not failed: timing on a shared CI
 # machine is no verdict; tools/bench.sh --check on a quiet one is.
-stage_bench() { tools/bench.sh --quick; }
+stage_bench() {
+  tools/bench.sh --quick
+  local status=$? figures missed
+  figures=$(grep -c '^figure: ' build/bench-logs/figures.txt 2>/dev/null)
+  missed=$(grep -cE '^figure: .*(MISSED|not measured)' build/bench-logs/figures.txt 2>/dev/null)
+  report_tests "$((status == 0))" "$((status != 0))" 0 \
+    "bench: ${missed:-0} of ${figures:-0} figures missed (reported, not failed)"
+  return "$status"
+}
 
 # types/kiv.d.ts checked by the pinned TypeScript compiler against the example
-# and test pages (npm ci in types/; the linux stage then runs it as a test too).
+# and test pages (the linux stage then runs it as a test too).
 stage_types() {
-  command -v npm >/dev/null || { echo "npm is missing" >&2; return 1; }
-  (cd types && npm ci --no-audit --no-fund --loglevel=error && npx --no-install tsc -p tsconfig.json) || return 1
+  types/node_modules/.bin/tsc -p types/tsconfig.json || return 1
   echo "types/kiv.d.ts checked against $(ls examples/*.js tests/pages/*.js | wc -l) pages"
 }
 
 # --- driver ------------------------------------------------------------------
 
-# Adds up the tests of every tier so far from CTest's closing lines, into
-# test_passes and test_failures.
-extra_failures=0
-count_tests() {
-  test_passes=0
-  test_failures=0
-  local line
-  while read -r line; do
-    if [[ $line =~ tests\ passed,\ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-      test_failures=$((test_failures + BASH_REMATCH[1]))
-      test_passes=$((test_passes + BASH_REMATCH[2] - BASH_REMATCH[1]))
-    fi
-  done < <(cat "$log_dir"/*.ctest.log 2>/dev/null)
-}
-
 stop_wine() {
   # Ends the prefix's server and every program of it (cmake/wine-run leaves
   # them running between tests so that each test starts quickly).
-  if command -v wineserver >/dev/null && [[ -d $KIV_WINEPREFIX ]]; then
+  if [[ ${uses_wine:-false} == true ]] && command -v wineserver >/dev/null && [[ -d $KIV_WINEPREFIX ]]; then
     WINEPREFIX=$KIV_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
   fi
+}
+
+# Warnings of the compiler about kiv's own sources (not about libuv, GoogleTest,
+# V8 or the system's headers) in a stage's log.
+own_warnings() {
+  plain <"$1" | grep -E '^[^ ]+:[0-9]+:[0-9]+: warning: ' |
+    grep -vE '^(/usr/|[^:]*(build/deps|_deps|/usr/include)/)' | sort -u
+}
+
+# Runs one stage, in a subshell with its output in its log, and prints its
+# line of the summary.
+run_stage() {
+  local stage=$1
+  local log=$log_dir/$stage.log t0=$SECONDS status
+  stage_counts=$log_dir/$stage.counts stage_notes=$log_dir/$stage.notes stage_failures=$log_dir/$stage.failed
+  : >"$stage_counts"
+  : >"$stage_notes"
+  : >"$stage_failures"
+  printf '%-10s ' "$stage"
+  ("stage_$stage") >"$log" 2>&1
+  status=$?
+  local passed=0 failed=0 skipped=0 p f s
+  while read -r p f s; do
+    passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+  done <"$stage_counts"
+  if [[ ! -s $stage_counts ]]; then
+    if [[ $status == 0 ]]; then passed=1; else failed=1; fi
+  elif [[ $status != 0 && $failed == 0 ]]; then
+    # Tests passed but the stage did not (a build step after them, a program
+    # that ended badly): one failure more, never a green line.
+    failed=1
+  fi
+  local verdict="${c_green}passed${c_off}"
+  if [[ $status != 0 ]]; then verdict="${c_red}${c_bold}FAILED${c_off}"; failed_stages+=("$stage"); fi
+  local skipped_text="$skipped skipped"
+  [[ $skipped == 0 ]] || skipped_text="${c_yellow}${skipped_text}${c_off}"
+  printf '%s  %d passed, %d failed, %s  %4d s  log: %s\n' "$verdict" "$passed" "$failed" \
+    "$skipped_text" $((SECONDS - t0)) "$(shown "$log")"
+  sed 's/^/           /' "$stage_notes"
+  local warnings
+  warnings=$(own_warnings "$log")
+  if [[ -n $warnings ]]; then
+    printf '           %s%d compiler warning(s) in kiv'"'"'s sources:%s\n' "$c_yellow" "$(wc -l <<<"$warnings")" "$c_off"
+    head -n 10 <<<"$warnings" | sed 's/^/             /'
+  fi
+  if [[ $status != 0 ]]; then
+    if [[ -s $stage_failures ]]; then
+      echo "           failed:"
+      sort -u "$stage_failures" | head -n 30 | sed 's/^/             /'
+    else
+      echo "           the end of its log:"
+      plain <"$log" | tail -n 15 | sed 's/^/             /'
+    fi
+  fi
+  rm -f "$stage_counts" "$stage_notes" "$stage_failures"
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+  total_skipped=$((total_skipped + skipped))
 }
 
 main() {
@@ -203,14 +365,15 @@ main() {
   for arg in "$@"; do
     case $arg in
       --list) printf '%s\n' "${STAGES[@]}"; exit 0 ;;
-      -h|--help) sed -n '2,18p' "${BASH_SOURCE[0]}"; exit 0 ;;
+      -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "${BASH_SOURCE[0]}"; exit 0 ;;
       *)
         declare -F "stage_$arg" >/dev/null || fail "no stage '$arg' (stages: ${STAGES[*]})"
         selected+=("$arg")
         ;;
     esac
   done
-  [[ ${#selected[@]} -gt 0 ]] || selected=("${STAGES[@]}")
+  local all=false
+  [[ ${#selected[@]} -gt 0 ]] || { selected=("${STAGES[@]}"); all=true; }
 
   # One run at a time per Wine prefix: two runs would share its server (their
   # windows would meet) and the first to end would stop it under the other.
@@ -224,39 +387,35 @@ main() {
     KIV_TEST_LOCKED=1 exec flock -o "$lock" "$root/tools/test.sh" "$@"
   fi
 
-  setup_packages
-  setup_libnode
-  setup_libuv
-  setup_wine_prefix
   mkdir -p "$log_dir"
-  rm -f "$log_dir"/*.ctest.log
+  rm -f "$log_dir"/*.log "$log_dir"/*.junit.xml
   trap stop_wine EXIT
 
-  local results=() failed=0 t0 before
+  # The whole run does all of the set-up first, so that a fresh machine is
+  # ready before the first stage; named stages get what they need.
+  if [[ $all == true ]]; then
+    need "${SETUP_STEPS[@]}"
+  else
+    for stage in "${selected[@]}"; do
+      # shellcheck disable=SC2086 # a list of words
+      need ${NEEDS[$stage]:-${SETUP_STEPS[*]}}
+    done
+  fi
+  echo "set-up: ready ($((SECONDS - started)) s)"
+
+  failed_stages=()
+  total_passed=0 total_failed=0 total_skipped=0
   for stage in "${selected[@]}"; do
-    say "stage $stage"
-    t0=$SECONDS
-    count_tests
-    before=$test_failures
-    if "stage_$stage"; then
-      results+=("$(printf '%-10s passed  %4d s' "$stage" $((SECONDS - t0)))")
-    else
-      results+=("$(printf '%-10s FAILED  %4d s' "$stage" $((SECONDS - t0)))")
-      failed=$((failed + 1))
-      # A stage that failed before CTest could count (configure, build,
-      # discovery) counts as one failure.
-      count_tests
-      [[ $test_failures -gt $before ]] || extra_failures=$((extra_failures + 1))
-    fi
+    run_stage "$stage"
   done
 
-  say "summary ($((SECONDS - started)) s in all)"
-  printf '  %s\n' "${results[@]}"
-  count_tests
-  echo "tests: $test_passes passed, $((test_failures + extra_failures)) failed"
   stop_wine
   trap - EXIT
-  [[ $failed == 0 ]]
+  printf '\n%d s in all' $((SECONDS - started))
+  [[ ${#failed_stages[@]} == 0 ]] || printf '; %sfailed stages: %s%s' "$c_red" "${failed_stages[*]}" "$c_off"
+  printf '\n'
+  echo "tests: $total_passed passed, $total_failed failed, $total_skipped skipped"
+  [[ ${#failed_stages[@]} == 0 ]]
 }
 
 main "$@"
