@@ -63,7 +63,7 @@ bool SetTransparency(HWND form, unsigned char transparency) {
   return SendFormMessage(form, FM_SET_TRANSPARENCY, transparency, 0) != 0;
 }
 
-int GetTransparency(HWND form) { return static_cast<int>(SendFormMessage(form, FM_GET_TRANSPARENCY)); }
+int GetTransparency(HWND form) { return ReadInt32(SendFormMessage(form, FM_GET_TRANSPARENCY)); }
 
 bool SetFormIcon(HWND form, const wchar_t* path) {
   // A handle that is no window would take the icon nowhere and yet report

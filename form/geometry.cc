@@ -18,7 +18,7 @@ POINT PointOf(LRESULT answer) {
 }
 
 // The four limits travel as whole 32-bit integers, unlike sizes and positions.
-int Limit(HWND window, UINT message) { return static_cast<int>(SendFormMessage(window, message)); }
+int Limit(HWND window, UINT message) { return ReadInt32(SendFormMessage(window, message)); }
 
 void SetLimit(HWND window, UINT message, int value) {
   SendFormMessage(window, message, 0, static_cast<LPARAM>(value));
@@ -56,7 +56,7 @@ void SetPopupFormPosition(HWND window, int x, int y) {
 }
 
 int GetMaximizedAdjustedBorderWidth(HWND window) {
-  return static_cast<int>(SendFormMessage(window, FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH));
+  return ReadInt32(SendFormMessage(window, FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH));
 }
 
 MONITORINFO GetMonitorInformation(HWND form) {

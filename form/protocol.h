@@ -10,66 +10,95 @@
 
 namespace kiv {
 
-constexpr UINT FM_TRACK_SYSTEM_MENU = WM_USER + 1000;       // wParam window, lParam pair (screen x, y)
-constexpr UINT FM_ENABLE_SYSTEM_COMMAND = WM_USER + 1001;   // wParam SC_ command, lParam flag
-constexpr UINT FM_SIZE_TO = WM_USER + 1003;                 // wParam flag, lParam pair; answers a pair
-constexpr UINT FM_MOVE_TO = WM_USER + 1004;                 // wParam flag, lParam pair; answers a pair
-constexpr UINT FM_SET_TITLE_BAR_AREAS = WM_USER + 1005;     // wParam first, lParam second
-constexpr UINT FM_SET_POPUP_SIZE = WM_USER + 1007;          // lParam pair (width, height)
-constexpr UINT FM_SET_POPUP_POSITION = WM_USER + 1009;      // lParam pair (x, y)
-constexpr UINT FM_SET_PARENT_FORM = WM_USER + 1011;         // wParam flag
-constexpr UINT FM_GET_POSITION = WM_USER + 1015;            // answers a pair (x, y)
-constexpr UINT FM_GET_SIZE = WM_USER + 1016;                // answers a pair (width, height)
-constexpr UINT FM_GET_TRANSPARENCY = WM_USER + 1019;        // answers an int, negative when unset
-constexpr UINT FM_SET_TRANSPARENCY = WM_USER + 1020;        // wParam 0..255; answers nonzero on success
-constexpr UINT FM_SYSTEM_COMMAND_FLAG = WM_USER + 1022;     // lParam flag, for the next WM_SYSCOMMAND
-constexpr UINT FM_GET_MIN_WIDTH = WM_USER + 1030;
-constexpr UINT FM_SET_MIN_WIDTH = WM_USER + 1031;           // lParam the whole 32-bit value
-constexpr UINT FM_GET_MAX_WIDTH = WM_USER + 1032;
-constexpr UINT FM_SET_MAX_WIDTH = WM_USER + 1033;
-constexpr UINT FM_GET_MIN_HEIGHT = WM_USER + 1034;
-constexpr UINT FM_SET_MIN_HEIGHT = WM_USER + 1035;
-constexpr UINT FM_GET_MAX_HEIGHT = WM_USER + 1036;
-constexpr UINT FM_SET_MAX_HEIGHT = WM_USER + 1037;
-constexpr UINT FM_TERMINATE = WM_USER + 1038;               // answers nonzero when the form ends
-constexpr UINT FM_SET_NON_BORDER_AREAS = WM_USER + 1039;    // wParam first, lParam second
-constexpr UINT FM_SET_SYSTEM_MENU_ICON_AREAS = WM_USER + 1040;  // wParam first, lParam second
-constexpr UINT FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH = WM_USER + 1041;
+// The windows of the host that answer a form message, as bits: the form (the
+// main window, or the top-level browser window), the browser window, and the
+// renderer window ("Chrome_RenderWidgetHostHWND"). Anywhere else a form message
+// falls to DefWindowProcW and answers 0.
+enum FormWindows : unsigned {
+  kToForm = 1u << 0,
+  kToBrowser = 1u << 1,
+  kToRenderer = 1u << 2,
+};
+
+// How a value travels in wParam, lParam or the answer. Only the low 32 bits of
+// any of the three count, and no pointer is ever read from them.
+enum class Packing {
+  kUnused,   // sent as 0; an answer the library does not read
+  kFlag,     // a boolean: sent as exactly 0 or 1, read as nonzero
+  kPair,     // two signed 16-bit values (PackPair, ReadPair)
+  kInt32,    // one signed 32-bit value (ReadInt32)
+  kCommand,  // a WM_SYSCOMMAND command (SC_...)
+  kWindow,   // a window handle, only compared with the host's own windows
+};
+
+// The protocol, one row a message:
+//   X(name, number, windows, wParam, lParam, answer)
+// windows: the FormWindows bits of the windows that answer it; wParam, lParam
+// and answer: the Packing of each. Adding a message is one row here and its
+// handler in the host.
+#define KIV_FORM_MESSAGES(X)                                                                     \
+  X(FM_TRACK_SYSTEM_MENU, WM_USER + 1000, kToRenderer, kWindow, kPair, kCommand)                 \
+  X(FM_ENABLE_SYSTEM_COMMAND, WM_USER + 1001, kToRenderer, kCommand, kFlag, kFlag)               \
+  X(FM_SIZE_TO, WM_USER + 1003, kToForm, kFlag, kPair, kPair)                                    \
+  X(FM_MOVE_TO, WM_USER + 1004, kToForm, kFlag, kPair, kPair)                                    \
+  X(FM_SET_TITLE_BAR_AREAS, WM_USER + 1005, kToForm | kToRenderer, kInt32, kInt32, kUnused)      \
+  X(FM_SET_POPUP_SIZE, WM_USER + 1007, kToBrowser, kUnused, kPair, kUnused)                      \
+  X(FM_SET_POPUP_POSITION, WM_USER + 1009, kToBrowser, kUnused, kPair, kUnused)                  \
+  X(FM_SET_PARENT_FORM, WM_USER + 1011, kToBrowser, kFlag, kUnused, kUnused)                     \
+  X(FM_GET_POSITION, WM_USER + 1015, kToForm, kUnused, kUnused, kPair)                           \
+  X(FM_GET_SIZE, WM_USER + 1016, kToForm, kUnused, kUnused, kPair)                               \
+  X(FM_GET_TRANSPARENCY, WM_USER + 1019, kToForm, kUnused, kUnused, kInt32)                      \
+  X(FM_SET_TRANSPARENCY, WM_USER + 1020, kToForm, kInt32, kUnused, kFlag)                        \
+  X(FM_SYSTEM_COMMAND_FLAG, WM_USER + 1022, kToForm, kUnused, kFlag, kUnused)                    \
+  X(FM_GET_MIN_WIDTH, WM_USER + 1030, kToBrowser, kUnused, kUnused, kInt32)                      \
+  X(FM_SET_MIN_WIDTH, WM_USER + 1031, kToBrowser, kUnused, kInt32, kUnused)                      \
+  X(FM_GET_MAX_WIDTH, WM_USER + 1032, kToBrowser, kUnused, kUnused, kInt32)                      \
+  X(FM_SET_MAX_WIDTH, WM_USER + 1033, kToBrowser, kUnused, kInt32, kUnused)                      \
+  X(FM_GET_MIN_HEIGHT, WM_USER + 1034, kToBrowser, kUnused, kUnused, kInt32)                     \
+  X(FM_SET_MIN_HEIGHT, WM_USER + 1035, kToBrowser, kUnused, kInt32, kUnused)                     \
+  X(FM_GET_MAX_HEIGHT, WM_USER + 1036, kToBrowser, kUnused, kUnused, kInt32)                     \
+  X(FM_SET_MAX_HEIGHT, WM_USER + 1037, kToBrowser, kUnused, kInt32, kUnused)                     \
+  X(FM_TERMINATE, WM_USER + 1038, kToForm, kUnused, kUnused, kFlag)                              \
+  X(FM_SET_NON_BORDER_AREAS, WM_USER + 1039, kToForm | kToRenderer, kInt32, kInt32, kUnused)     \
+  X(FM_SET_SYSTEM_MENU_ICON_AREAS, WM_USER + 1040, kToForm | kToRenderer, kInt32, kInt32, kUnused) \
+  X(FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH, WM_USER + 1041, kToRenderer, kUnused, kUnused, kInt32)
+
+#define KIV_FORM_MESSAGE_NUMBER(name, number, windows, wparam, lparam, answer) \
+  constexpr UINT name = number;
+KIV_FORM_MESSAGES(KIV_FORM_MESSAGE_NUMBER)
+#undef KIV_FORM_MESSAGE_NUMBER
 
 constexpr UINT kFirstFormMessage = FM_TRACK_SYSTEM_MENU;
 constexpr UINT kLastFormMessage = FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH;
 
-// The protocol's name of a form message ("FM_SIZE_TO"), or null for a number
-// the protocol does not use.
-inline const char* FormMessageName(UINT message) {
-  switch (message) {
-    case FM_TRACK_SYSTEM_MENU: return "FM_TRACK_SYSTEM_MENU";
-    case FM_ENABLE_SYSTEM_COMMAND: return "FM_ENABLE_SYSTEM_COMMAND";
-    case FM_SIZE_TO: return "FM_SIZE_TO";
-    case FM_MOVE_TO: return "FM_MOVE_TO";
-    case FM_SET_TITLE_BAR_AREAS: return "FM_SET_TITLE_BAR_AREAS";
-    case FM_SET_POPUP_SIZE: return "FM_SET_POPUP_SIZE";
-    case FM_SET_POPUP_POSITION: return "FM_SET_POPUP_POSITION";
-    case FM_SET_PARENT_FORM: return "FM_SET_PARENT_FORM";
-    case FM_GET_POSITION: return "FM_GET_POSITION";
-    case FM_GET_SIZE: return "FM_GET_SIZE";
-    case FM_GET_TRANSPARENCY: return "FM_GET_TRANSPARENCY";
-    case FM_SET_TRANSPARENCY: return "FM_SET_TRANSPARENCY";
-    case FM_SYSTEM_COMMAND_FLAG: return "FM_SYSTEM_COMMAND_FLAG";
-    case FM_GET_MIN_WIDTH: return "FM_GET_MIN_WIDTH";
-    case FM_SET_MIN_WIDTH: return "FM_SET_MIN_WIDTH";
-    case FM_GET_MAX_WIDTH: return "FM_GET_MAX_WIDTH";
-    case FM_SET_MAX_WIDTH: return "FM_SET_MAX_WIDTH";
-    case FM_GET_MIN_HEIGHT: return "FM_GET_MIN_HEIGHT";
-    case FM_SET_MIN_HEIGHT: return "FM_SET_MIN_HEIGHT";
-    case FM_GET_MAX_HEIGHT: return "FM_GET_MAX_HEIGHT";
-    case FM_SET_MAX_HEIGHT: return "FM_SET_MAX_HEIGHT";
-    case FM_TERMINATE: return "FM_TERMINATE";
-    case FM_SET_NON_BORDER_AREAS: return "FM_SET_NON_BORDER_AREAS";
-    case FM_SET_SYSTEM_MENU_ICON_AREAS: return "FM_SET_SYSTEM_MENU_ICON_AREAS";
-    case FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH: return "FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH";
+// One row of the table.
+struct FormMessage {
+  UINT number;
+  const char* name;  // "FM_SIZE_TO"
+  unsigned windows;  // FormWindows bits
+  Packing wparam;
+  Packing lparam;
+  Packing answer;
+};
+
+#define KIV_FORM_MESSAGE_ROW(name, number, windows, wparam, lparam, answer) \
+  FormMessage{name, #name, windows, Packing::wparam, Packing::lparam, Packing::answer},
+inline constexpr FormMessage kFormMessages[] = {KIV_FORM_MESSAGES(KIV_FORM_MESSAGE_ROW)};
+#undef KIV_FORM_MESSAGE_ROW
+
+// The table's row of a message, or null for a number the protocol does not use.
+constexpr const FormMessage* FindFormMessage(UINT message) {
+  for (const FormMessage& each : kFormMessages) {
+    if (each.number == message) return &each;
   }
   return nullptr;
+}
+
+// The protocol's name of a form message ("FM_SIZE_TO"), or null for a number
+// the protocol does not use.
+constexpr const char* FormMessageName(UINT message) {
+  const FormMessage* row = FindFormMessage(message);
+  return row != nullptr ? row->name : nullptr;
 }
 
 // Two signed 16-bit values in one 32-bit argument or answer, the first in the
@@ -90,6 +119,10 @@ constexpr Pair ReadPair(LRESULT answer) {
   return Pair{static_cast<SHORT>(static_cast<WORD>(static_cast<DWORD>(answer) & 0xFFFFu)),
               static_cast<SHORT>(static_cast<WORD>(static_cast<DWORD>(answer) >> 16))};
 }
+
+// A whole value: the low 32 bits of a wParam, lParam or answer, signed, the
+// same on 32-bit and 64-bit builds.
+constexpr int ReadInt32(LONG_PTR value) { return static_cast<int>(static_cast<DWORD>(value)); }
 
 // A boolean travels as exactly 0 or 1.
 constexpr WPARAM FlagArgument(bool flag) { return flag ? 1 : 0; }

@@ -148,22 +148,20 @@ unsigned long HandleNumber(HWND window) {
   return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
 }
 
-int Low32(uint64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
-
 void PrintMessages(kiv_host::ReferenceHost& host) {
   for (const kiv_host::Received& each : host.TakeMessages()) {
     std::printf("{\"window\":\"%s\",\"message\":\"%s\",\"wParam\":%d,\"lParam\":%d,\"result\":%d}\n",
-                kiv_host::RoleName(each.window), kiv_host::RecordedMessageName(each.message), Low32(each.wparam),
-                Low32(static_cast<uint64_t>(each.lparam)), Low32(static_cast<uint64_t>(each.result)));
+                kiv_host::RoleName(each.window), kiv_host::RecordedMessageName(each.message), kiv::ReadInt32(each.wparam),
+                kiv::ReadInt32(each.lparam), kiv::ReadInt32(each.result));
   }
 }
 
 // "[host] main  FM_SIZE_TO  wParam 0x1  lParam 0x2580320  -> 0x2bc03e8"
 void Trace(const kiv_host::Received& each) {
   std::printf("  [host] %-8s %-38s wParam 0x%X  lParam 0x%X  -> 0x%X\n", kiv_host::RoleName(each.window),
-              kiv_host::RecordedMessageName(each.message), static_cast<unsigned>(Low32(each.wparam)),
-              static_cast<unsigned>(Low32(static_cast<uint64_t>(each.lparam))),
-              static_cast<unsigned>(Low32(static_cast<uint64_t>(each.result))));
+              kiv_host::RecordedMessageName(each.message), static_cast<unsigned>(kiv::ReadInt32(each.wparam)),
+              static_cast<unsigned>(kiv::ReadInt32(each.lparam)),
+              static_cast<unsigned>(kiv::ReadInt32(each.result)));
   std::fflush(stdout);
 }
 

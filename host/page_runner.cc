@@ -26,12 +26,12 @@ v8::Local<v8::String> Text(v8::Isolate* isolate, const char* text) {
 
 // Message arguments and window handles travel as 32-bit values; script sees
 // them as signed 32-bit integers, as it sees the "kiv" object's handles.
-v8::Local<v8::Integer> Int32(v8::Isolate* isolate, uint64_t value) {
-  return v8::Integer::New(isolate, static_cast<int32_t>(static_cast<uint32_t>(value)));
+v8::Local<v8::Integer> Int32(v8::Isolate* isolate, LONG_PTR value) {
+  return v8::Integer::New(isolate, kiv::ReadInt32(value));
 }
 
 v8::Local<v8::Integer> HandleValue(v8::Isolate* isolate, HWND window) {
-  return Int32(isolate, reinterpret_cast<uintptr_t>(window));
+  return Int32(isolate, reinterpret_cast<LONG_PTR>(window));
 }
 
 void Set(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const char* key,
@@ -87,8 +87,8 @@ void Messages(const v8::FunctionCallbackInfo<v8::Value>& info) {
     Set(context, entry, "window", Text(isolate, RoleName(each.window)));
     Set(context, entry, "message", Text(isolate, RecordedMessageName(each.message)));
     Set(context, entry, "wParam", Int32(isolate, each.wparam));
-    Set(context, entry, "lParam", Int32(isolate, static_cast<uint64_t>(each.lparam)));
-    Set(context, entry, "result", Int32(isolate, static_cast<uint64_t>(each.result)));
+    Set(context, entry, "lParam", Int32(isolate, each.lparam));
+    Set(context, entry, "result", Int32(isolate, each.result));
     list->Set(context, static_cast<uint32_t>(i), entry).Check();
   }
   info.GetReturnValue().Set(list);
@@ -154,7 +154,7 @@ void HitTest(const v8::FunctionCallbackInfo<v8::Value>& info) {
   if (name != nullptr) {
     info.GetReturnValue().Set(Text(isolate, name));
   } else {
-    info.GetReturnValue().Set(Int32(isolate, static_cast<uint64_t>(answer)));
+    info.GetReturnValue().Set(Int32(isolate, answer));
   }
 }
 

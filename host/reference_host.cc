@@ -21,11 +21,6 @@ constexpr wchar_t kModuleMainClassPrefix[] = L"KivModuleHost";
 constexpr wchar_t kWidgetClass[] = L"Chrome_WidgetWin_0";
 constexpr wchar_t kRendererClass[] = L"Chrome_RenderWidgetHostHWND";
 
-// The protocol carries 32-bit values; on a 64-bit build only the low 32 bits
-// of wParam and lParam count, read as a signed int.
-int Int32Of(WPARAM value) { return static_cast<int>(static_cast<uint32_t>(value)); }
-int Int32Of(LPARAM value) { return static_cast<int>(static_cast<uint32_t>(value)); }
-
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
@@ -401,13 +396,13 @@ bool ReferenceHost::AnswerFormMessage(Role role, HWND window, UINT message, WPAR
       *answer = MoveTo(pair.first, pair.second, wparam != 0);
       break;
     case kiv::FM_SET_TITLE_BAR_AREAS:
-      kept_.title_bar = {Int32Of(wparam), Int32Of(lparam)};
+      kept_.title_bar = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)};
       break;
     case kiv::FM_SET_NON_BORDER_AREAS:
-      kept_.non_border = {Int32Of(wparam), Int32Of(lparam)};
+      kept_.non_border = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)};
       break;
     case kiv::FM_SET_SYSTEM_MENU_ICON_AREAS:
-      kept_.system_menu_icon = {Int32Of(wparam), Int32Of(lparam)};
+      kept_.system_menu_icon = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)};
       break;
     case kiv::FM_SET_POPUP_SIZE:
       kept_.popup_width = pair.first;
@@ -451,7 +446,7 @@ bool ReferenceHost::AnswerFormMessage(Role role, HWND window, UINT message, WPAR
     case kiv::FM_SET_MAX_WIDTH:
     case kiv::FM_SET_MIN_HEIGHT:
     case kiv::FM_SET_MAX_HEIGHT:
-      *KeptLimit(message) = Int32Of(lparam);
+      *KeptLimit(message) = kiv::ReadInt32(lparam);
       ApplyLimits();
       break;
     case kiv::FM_TERMINATE:

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "form/protocol.h"
 #include "form/vocabulary.h"
 
@@ -85,6 +91,128 @@ TEST(Protocol, MessageNumbersSpanTheirRange) {
   EXPECT_EQ(named, 25);
   EXPECT_STREQ(kiv::FormMessageName(kiv::FM_SIZE_TO), "FM_SIZE_TO");
   EXPECT_EQ(kiv::FormMessageName(WM_USER + 1002), nullptr);
+}
+
+TEST(Protocol, TheTableNamesEachNumberOnce) {
+  std::set<UINT> numbers;
+  std::set<std::string> names;
+  for (const kiv::FormMessage& each : kiv::kFormMessages) {
+    EXPECT_TRUE(numbers.insert(each.number).second) << each.name;
+    EXPECT_TRUE(names.insert(each.name).second) << each.name;
+    EXPECT_GE(each.number, kiv::kFirstFormMessage) << each.name;
+    EXPECT_LE(each.number, kiv::kLastFormMessage) << each.name;
+    EXPECT_NE(each.windows, 0u) << each.name;
+    EXPECT_EQ(kiv::FindFormMessage(each.number), &each) << each.name;
+  }
+  EXPECT_EQ(kiv::FindFormMessage(kiv::kLastFormMessage + 1), nullptr);
+}
+
+TEST(Protocol, ReadInt32KeepsTheLowThirtyTwoBitsSigned) {
+  EXPECT_EQ(kiv::ReadInt32(0), 0);
+  EXPECT_EQ(kiv::ReadInt32(-1), -1);
+  EXPECT_EQ(kiv::ReadInt32(static_cast<LONG_PTR>(0x7FFFFFFF)), 0x7FFFFFFF);
+  EXPECT_EQ(kiv::ReadInt32(static_cast<LONG_PTR>(static_cast<int32_t>(0x80000000u))), INT32_MIN);
+  EXPECT_EQ(kiv::ReadInt32(static_cast<LONG_PTR>(static_cast<WPARAM>(0xFFFFFFFFu))), -1);
+  if (sizeof(LONG_PTR) == 8) {
+    // A 64-bit value loses its high half, as a 32-bit host would never see it.
+    EXPECT_EQ(kiv::ReadInt32(static_cast<LONG_PTR>(0x123456789LL)), 0x23456789);
+  }
+}
+
+// The README's table of the host side names, for each form message, the
+// windows that answer it and the kind of answer; it must say what the table in
+// form/protocol.h says.
+struct ReadmeRow {
+  std::set<std::string> windows;
+  std::string answer;
+};
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t start = 1;
+  for (size_t bar = line.find('|', start); bar != std::string::npos; bar = line.find('|', start)) {
+    std::string cell = line.substr(start, bar - start);
+    size_t first = cell.find_first_not_of(' ');
+    size_t last = cell.find_last_not_of(' ');
+    cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+    start = bar + 1;
+  }
+  return cells;
+}
+
+// "`FM_A`, `FM_B`" names both; "`FM_SET_X` ... `FM_SET_Y`" every message of the
+// table from X to Y that begins as X does (FM_SET_, FM_GET_).
+std::vector<std::string> MessagesOf(const std::string& cell) {
+  std::vector<std::string> named;
+  for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
+    size_t close = cell.find('`', open + 1);
+    if (close == std::string::npos) break;
+    named.push_back(cell.substr(open + 1, close - open - 1));
+    open = close + 1;
+  }
+  if (cell.find("...") == std::string::npos || named.size() != 2) return named;
+  const kiv::FormMessage* from = nullptr;
+  const kiv::FormMessage* to = nullptr;
+  for (const kiv::FormMessage& each : kiv::kFormMessages) {
+    if (named[0] == each.name) from = &each;
+    if (named[1] == each.name) to = &each;
+  }
+  if (from == nullptr || to == nullptr) return named;
+  std::string verb = named[0].substr(0, named[0].find('_', 3) + 1);
+  std::vector<std::string> range;
+  for (const kiv::FormMessage* each = from; each <= to; ++each) {
+    if (std::string(each->name).compare(0, verb.size(), verb) == 0) range.push_back(each->name);
+  }
+  return range;
+}
+
+std::map<std::string, ReadmeRow> ReadmeRows() {
+  std::map<std::string, ReadmeRow> rows;
+  std::ifstream readme(KIV_README);
+  std::string line;
+  while (std::getline(readme, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("| `FM_", 0) != 0) continue;
+    std::vector<std::string> cells = Cells(line);
+    if (cells.size() != 4) continue;
+    ReadmeRow row;
+    for (size_t start = 0; start <= cells[1].size();) {
+      size_t comma = cells[1].find(", ", start);
+      row.windows.insert(cells[1].substr(start, comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 2;
+    }
+    row.answer = cells[3];
+    for (const std::string& name : MessagesOf(cells[0])) rows[name] = row;
+  }
+  return rows;
+}
+
+std::set<std::string> WindowNames(unsigned windows) {
+  std::set<std::string> names;
+  if (windows & kiv::kToForm) names.insert("form");
+  if (windows & kiv::kToBrowser) names.insert("browser");
+  if (windows & kiv::kToRenderer) names.insert("renderer");
+  return names;
+}
+
+bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+
+TEST(Protocol, TheReadmeTableSaysWhatTheTableSays) {
+  std::map<std::string, ReadmeRow> rows = ReadmeRows();
+  ASSERT_FALSE(rows.empty()) << "no table of form messages in " << KIV_README;
+  for (const kiv::FormMessage& each : kiv::kFormMessages) {
+    SCOPED_TRACE(each.name);
+    auto row = rows.find(each.name);
+    ASSERT_NE(row, rows.end()) << "the README's host table has no row for it";
+    EXPECT_EQ(row->second.windows, WindowNames(each.windows));
+    const std::string& answer = row->second.answer;
+    EXPECT_EQ(StartsWith(answer, "pair"), each.answer == kiv::Packing::kPair) << answer;
+    EXPECT_EQ(StartsWith(answer, "int"), each.answer == kiv::Packing::kInt32) << answer;
+    EXPECT_EQ(StartsWith(answer, "ignored"), each.answer == kiv::Packing::kUnused) << answer;
+    rows.erase(row);
+  }
+  for (const auto& [name, row] : rows) ADD_FAILURE() << "the README names " << name << ", which the table has not";
 }
 
 }  // namespace
