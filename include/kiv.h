@@ -291,8 +291,9 @@ KIV_EXPORT void SetAeroGlass(HWND form, bool enableBlur);
 // (a script's own getter, say), the member returns with that exception
 // pending and calls nothing. A handle or assigned number that does not convert
 // raises nothing either: a Symbol or a BigInt counts as 0, and an object whose
-// conversion throws leaves the member without effect and its exception
-// dropped. A termination (TerminateExecution) that reaches a conversion or a
+// conversion throws gives the member's fallback (false for
+// deleteSystemCommand, insertSystemCommand and setFormIcon, else undefined),
+// calls nothing and drops its exception. A termination (TerminateExecution) that reaches a conversion or a
 // handle read leaves the member as a termination: nothing is called, and the
 // page stops. "applicationDirectoryPath" is decoded from the
 // ANSI code page that the narrow directory is in; "setFormIcon" returns false

@@ -5,10 +5,11 @@
 // live here once.
 //
 // Members never throw into script. A failed argument check sets the member's
-// fallback result before any handle is read. A handle property whose read
-// throws (a receiver with a throwing getter, say) ends the member with that
-// exception pending and without calling the operation, since the operation
-// must never run on a handle that was not read.
+// fallback result before any handle is read; so does a handle or an argument
+// that does not convert, after the reads, and nothing is called. A handle
+// property whose read throws (a receiver with a throwing getter, say) ends the
+// member with that exception pending and without calling the operation, since
+// the operation must never run on a handle that was not read.
 #ifndef KIV_SCRIPT_MEMBER_PATTERN_H_
 #define KIV_SCRIPT_MEMBER_PATTERN_H_
 
@@ -329,7 +330,8 @@ struct Unset {
   static void Set(const Info&, Result...) {}
 };
 
-// The result of a call whose arguments failed their checks.
+// The result of a call that calls nothing: its arguments failed their checks,
+// or a handle or an argument did not convert.
 struct OrUndefined {
   template <typename Info>
   static void Set(const Info& info) {
@@ -342,7 +344,7 @@ struct OrFalse {
     info.GetReturnValue().Set(false);
   }
 };
-// For members whose checks cannot fail.
+// For members whose checks cannot fail: undefined, the call's default.
 struct NoFallback {
   template <typename Info>
   static void Set(const Info&) {}
@@ -366,9 +368,11 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   typename Windows::Windows windows;
-  if (!Windows::Read(isolate, context, info.This(), &windows)) return;
   typename Arguments::Converted arguments;
-  if (!Arguments::Convert(isolate, context, values, &arguments)) return Fallback::Set(info);
+  if (!Windows::Read(isolate, context, info.This(), &windows) ||
+      !Arguments::Convert(isolate, context, values, &arguments)) {
+    return Fallback::Set(info);
+  }
   auto call = [&] {
     return CallOperation<kOperation, Windows, Arguments>(
         windows, arguments, std::make_index_sequence<Windows::kCount>(),

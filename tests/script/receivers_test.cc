@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form/protocol.h"
@@ -96,6 +97,40 @@ TEST_F(ReceiversTest, AThrowingHandleReadStandsAndNothingIsCalled) {
   EXPECT_EQ(Run("const o = Object.create(kiv, {topWindowHandle: {get() { throw 1; }}});"
                 "[o.sizeTo(800), o.setFormIcon(5), o.deleteSystemCommand()].join()"),
             ",false,false");
+}
+
+TEST_F(ReceiversTest, AHandleThatDoesNotConvertGivesTheMembersFallbackAndCallsNothing) {
+  // Every handle of the receiver converts by a valueOf that throws; the
+  // exception is dropped.
+  ASSERT_EQ(Run("const bad = {valueOf() { throw new Error('no number'); }};"
+                "var o = Object.create(kiv, {topWindowHandle: {value: bad},"
+                " browserWindowHandle: {value: bad}, rendererWindowHandle: {value: bad}});"
+                "'ready'"),
+            "ready");
+  const std::pair<const char*, const char*> cases[] = {
+      // The members whose fallback is false.
+      {"o.deleteSystemCommand(kiv.CLOSE)", "false"},
+      {"o.insertSystemCommand(kiv.CLOSE, 0)", "false"},
+      {"o.setFormIcon('form.ico')", "false"},
+      // The others give undefined, whatever their usual kind of result.
+      {"o.enableSystemCommand(kiv.CLOSE, true)", "undefined"},
+      {"o.showSystemMenu(1, 2)", "undefined"},
+      {"o.sizeTo(800, 600)", "undefined"},
+      {"o.getSize()", "undefined"},
+      {"o.focusForm()", "undefined"},
+      {"o.terminate()", "undefined"},
+      {"o.close(true)", "undefined"},
+      {"o.formState", "undefined"},
+      {"o.topMost", "undefined"},
+      {"o.minWidth", "undefined"},
+      {"o.widgetWindowHandle", "undefined"},
+      {"o.transparency = 5", "5"},
+  };
+  for (const auto& [use, result] : cases) {
+    SCOPED_TRACE(use);
+    EXPECT_EQ(Run(use), result);
+    EXPECT_THAT(host_->TakeSent(), IsEmpty());
+  }
 }
 
 }  // namespace
