@@ -8,6 +8,8 @@
 #   include/kiv.h                    the public header
 #   include/kiv/form/protocol.h      the form message protocol, which every host
 #                                    speaks: #include "form/protocol.h"
+#   include/kiv/host.h, lib/libkivhost.a   kiv::host, the host side of the
+#                                    protocol: target_link_libraries(... kiv::host)
 #   bin/kiv.dll, lib/libkiv.dll.a    Windows tier (DLL and MinGW import library)
 #   lib/libkiv.so                    Linux tier, with the Win32 model beside it:
 #   lib/libwin32model.so, include/win32model/ (<windows.h> and friends)
@@ -33,6 +35,8 @@ install(FILES "${PROJECT_SOURCE_DIR}/include/kiv.h"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/form/protocol.h"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/kiv/form")
+install(FILES "${PROJECT_SOURCE_DIR}/include/kiv/host.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/kiv")
 if(NOT WIN32)
   # The model's Win32 headers; control.h is the tests' alone and stays out.
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/win32/include/"
@@ -104,6 +108,10 @@ install(TARGETS kiv
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" "${CMAKE_INSTALL_INCLUDEDIR}/kiv")
+# kiv::host, linked into the host's program.
+install(TARGETS kiv_host
+  EXPORT kivTargets
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 # kiv's interface: Win32 itself on Windows, the model on Linux.
 install(TARGETS ${kiv_interface_targets}
   EXPORT kivTargets

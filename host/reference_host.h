@@ -1,18 +1,16 @@
-// The reference host: the host side of the form message protocol, written
-// against Win32 alone. It creates the windows that the library looks for (the
-// main window, the browser window, its widget window and the renderer window)
-// and answers every form message in the window procedure of the window that
-// the protocol sends it to. kiv-host runs pages on it; the contract tests drive
-// it through the library's operations; host developers read it as an example.
-//
-// Every argument of a form message may come from another process, so it is
-// read as an integer only: no pointer is ever followed, and the one handle the
-// protocol sends (FM_TRACK_SYSTEM_MENU's wParam) is checked against the host's
-// own windows. One host lives on one thread; its windows belong to it.
+// The reference host: a host application's windows, served by kiv::host. It
+// registers the classes and creates the windows that the library looks for
+// (the main window, the browser window, its widget window and the renderer
+// window) and attaches kiv::host to them, as a host application does; besides
+// it records the messages its windows receive and shows what kiv::host keeps,
+// for kiv-host's pages and the tests. One host lives on one thread; its
+// windows belong to it.
 #ifndef KIV_HOST_REFERENCE_HOST_H_
 #define KIV_HOST_REFERENCE_HOST_H_
 
 #include <windows.h>
+
+#include "host/attached_form.h"
 
 #include <functional>
 #include <string>
@@ -40,34 +38,9 @@ struct Options {
   RECT form_rect = {100, 100, 900, 700};
 };
 
-// An area that a page declared: a rectangle at the top-left corner of the
-// form's client area. width > 0 is a width in pixels; width <= 0 reaches the
-// right edge less -width pixels. height > 0 is a height in pixels; height <= 0
-// is no area.
-struct Area {
-  int width = 0;
-  int height = 0;
-};
-
-// What the host keeps for its form between form messages.
-struct Kept {
-  int min_width = 0;  // a limit <= 0 is no limit
-  int min_height = 0;
-  int max_width = 0;
-  int max_height = 0;
-  int transparency = -1;  // 0 (clear) to 255 (opaque); -1 until set
-  int popup_width = 0;    // for the popup forms the page opens
-  int popup_height = 0;
-  int popup_x = 0;
-  int popup_y = 0;
-  bool parent_form = false;
-  bool system_command_flag = false;  // for the next WM_SYSCOMMAND only
-  Area title_bar;
-  Area non_border;
-  Area system_menu_icon;
-  RECT restore_rect = {};  // the last normal (not full screen) rectangle
-  std::vector<UINT> greyed_commands;  // system commands the page greyed
-};
+// What kiv::host keeps for the form (host/attached_form.h).
+using Area = kiv::host::Area;
+using Kept = kiv::host::Kept;
 
 // One message that a host window received, in order of arrival, with the
 // answer its window procedure gave.
@@ -89,7 +62,7 @@ const char* HitTestName(LRESULT answer);
 class ReferenceHost {
  public:
   // Width of the sizing band along the edges of a frameless form.
-  static constexpr int kSizingBand = 6;
+  static constexpr int kSizingBand = kiv::host::kSizingBand;
   // How many messages the record holds between two TakeMessages at most.
   static constexpr size_t kMaxRecorded = 100000;
 
@@ -113,7 +86,9 @@ class ReferenceHost {
   // False once the form has been destroyed (terminated or closed).
   bool form_alive() const { return form_alive_; }
 
-  const Kept& kept() const { return kept_; }
+  // What kiv::host keeps for the form; once the form is gone, what it kept
+  // last.
+  Kept kept() const;
   const Options& options() const { return options_; }
 
   // The recorded messages since the previous call: every form message,
@@ -139,25 +114,12 @@ class ReferenceHost {
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   bool RoleOf(HWND window, Role* role) const;
+  // Records message around its answer, when it is one the host records.
+  LRESULT Record(HWND window, UINT message, WPARAM wparam, LPARAM lparam, const kiv::host::Answer& answer);
+  // What the host's own window procedure does: fit the children, end with the
+  // form.
   LRESULT Handle(Role role, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  // The answer of a window that the protocol names for message; false when
-  // the message is not one of that window's.
-  bool AnswerFormMessage(Role role, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                         LRESULT* answer);
-  LRESULT SizeTo(int width, int height, bool keep_in_work_area);
-  LRESULT MoveTo(int x, int y, bool keep_in_work_area);
-  LRESULT TrackSystemMenu(WPARAM window, LPARAM point);
-  LRESULT EnableSystemCommand(WPARAM command, LPARAM enable);
-  LRESULT SetTransparency(WPARAM alpha);
-  LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lparam);
-  LRESULT HitTest(HWND window, LPARAM point);
-  LRESULT MaximizedAdjustedBorderWidth() const;
-  void ApplyLimits();
-  int* KeptLimit(UINT message);  // the kept limit that FM_GET_x or FM_SET_x names
-  void RestoreIfMinimizedOrMaximized();
-  void FitChild(HWND window);
-  bool IsOwnWindow(WPARAM value) const;
-  void ReGreyCommands(HMENU menu) const;
+  void FitChild(Role role, HWND window);
 
   Options options_;
   HWND windows_[4] = {};
@@ -165,7 +127,7 @@ class ReferenceHost {
   bool registered_[4] = {};
   bool form_alive_ = false;
   bool destroying_ = false;  // the host's own teardown: no WM_QUIT for it
-  Kept kept_;
+  Kept last_kept_;  // what kiv::host kept when the form was destroyed
   std::vector<Received> received_;
 };
 

@@ -1,6 +1,7 @@
 // Uses the installed kiv: the public header, the form protocol header through
-// the package's include path, and a few exported functions.
+// the package's include path, a few exported functions, and kiv::host.
 #include <kiv.h>
+#include <kiv/host.h>
 
 #include "form/protocol.h"
 
@@ -20,6 +21,10 @@ int main() {
   const char* node_args = kiv::NodeArgs();
   if (node_args == nullptr || std::strcmp(node_args, "--x") != 0) {
     std::printf("NodeArgs() is not what SetNodeArgs stored\n");
+    ++failures;
+  }
+  if (kiv::host::Attach(nullptr, nullptr, nullptr)) {
+    std::printf("kiv::host::Attach took a form that is no window\n");
     ++failures;
   }
   std::printf("kiv package: SingleProcess=%d NodeArgs=%s\n", single_process ? 1 : 0,
