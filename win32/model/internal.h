@@ -71,6 +71,8 @@ struct Window {
   LONG_PTR id = 0;
   std::vector<char> extra;  // cbWndExtra bytes
   RECT rect = {};           // window rectangle, in the parent's client coordinates
+  RECT client = {};         // client rectangle, as WM_NCCALCSIZE last made it, in the same coordinates
+  bool need_size = false;   // WM_SIZE and WM_MOVE wait for the first ShowWindow (overlapped windows)
   RECT normal_rect = {};    // restored rectangle, kept while minimised or maximised
   bool restore_maximized = false;  // a minimised window that was maximised before
   POINT min_position = {-1, -1};   // where it was last minimised; -1 until then
@@ -164,6 +166,10 @@ uintptr_t FromHandle(const void* handle);
 // Runs a window procedure, on the owner thread when called from another one.
 LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// DefWindowProcW's WM_NCCALCSIZE: the window rectangle given becomes the
+// client rectangle inside the frame the window's styles give.
+void DefaultNcCalcSize(HWND window, RECT* rect);
+
 // DefWindowProcW's handling of WM_WINDOWPOSCHANGING (the size kept within the
 // WM_GETMINMAXINFO limits) and WM_WINDOWPOSCHANGED (WM_MOVE and WM_SIZE).
 void DefaultWindowPosChanging(HWND window, WINDOWPOS* position);
@@ -173,6 +179,13 @@ void DefaultWindowPosChanged(HWND window, const WINDOWPOS* position);
 // (monitor.cc), and the insets of the non-client frame a style gives.
 const Monitor& NearestMonitor(const RECT& rect);
 RECT FrameInsets(DWORD style, DWORD ex_style);
+
+// WM_GETMINMAXINFO as DefWindowProcW and the window's own answer fill it.
+MINMAXINFO MinMaxInfo(HWND window);
+
+// Window coordinates and sizes within what Windows keeps (16 bits signed).
+int ClampCoordinate(int value);
+int ClampSize(int value);
 
 // Screen rectangle of a window (its rectangle relative to the screen).
 RECT ScreenRect(const Window& window);

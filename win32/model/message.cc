@@ -318,6 +318,13 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
       }
       return point.y < origin.y ? HTCAPTION : HTBORDER;
     }
+    case WM_NCCALCSIZE:
+      // lParam is the rectangle itself, or (wParam TRUE) the parameters
+      // whose first rectangle it is.
+      DefaultNcCalcSize(window, reinterpret_cast<RECT*>(lparam));
+      return 0;
+    case WM_QUERYOPEN:
+      return TRUE;
     case WM_WINDOWPOSCHANGING:
       DefaultWindowPosChanging(window, reinterpret_cast<WINDOWPOS*>(lparam));
       return 0;

@@ -60,6 +60,26 @@ void CollectDescendants(const Window& window, std::vector<HWND>& out) {
 
 void FailWindow() { SetError(ERROR_INVALID_WINDOW_HANDLE); }
 
+// The styles Windows gives every window whatever it was asked for: a
+// top-level window clips its siblings, and an overlapped one has a caption.
+DWORD CorrectedStyle(DWORD style) {
+  if (!(style & WS_CHILD)) {
+    style |= WS_CLIPSIBLINGS;
+    if (!(style & WS_POPUP)) style |= WS_CAPTION;
+  }
+  return style;
+}
+
+// WS_EX_WINDOWEDGE follows the frame, as Wine sets it.
+DWORD CorrectedExStyle(DWORD style, DWORD ex_style) {
+  if (ex_style & WS_EX_DLGMODALFRAME) return ex_style | WS_EX_WINDOWEDGE;
+  if (style & (WS_DLGFRAME | WS_THICKFRAME)) {
+    if ((ex_style & WS_EX_STATICEDGE) && (style & (WS_CHILD | WS_POPUP))) return ex_style;
+    return ex_style | WS_EX_WINDOWEDGE;
+  }
+  return ex_style & ~WS_EX_WINDOWEDGE;
+}
+
 }  // namespace
 
 RECT ScreenRect(const Window& window) {
@@ -115,13 +135,14 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   state.next_window += 2;
   window.window_class = window_class;
   window.title = window_name != nullptr ? window_name : L"";
-  window.style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
-  window.ex_style = ex_style;
+  window.style = CorrectedStyle(style) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  window.ex_style = CorrectedExStyle(window.style, ex_style);
   window.procedure = window_class->procedure;
   window.instance = instance;
   window.extra.assign(window_class->window_extra > 0 ? window_class->window_extra : 0, 0);
   window.thread_id = GetCurrentThreadId();
   window.process_id = state.creating_process_id != 0 ? state.creating_process_id : GetCurrentProcessId();
+  window.need_size = !(style & (WS_CHILD | WS_POPUP));
   if (child) {
     window.parent = parent;
     window.id = static_cast<LONG_PTR>(FromHandle(menu));
@@ -139,7 +160,6 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     if (width == CW_USEDEFAULT) width = height = 0;
   }
   window.rect = {x, y, x + width, y + height};
-  window.normal_rect = window.rect;
   HWND handle = window.handle;
   window_class->window_count++;
   state.windows[FromHandle(handle)] = std::move(record);
@@ -147,6 +167,22 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     parent_record->children.push_back(handle);  // new children go to the bottom
   } else {
     LinkTopLevel(*FindWindowRecord(handle));
+  }
+
+  // Overlapped and sizable windows are kept within their track sizes from
+  // the start, as the window itself answers WM_GETMINMAXINFO before
+  // WM_NCCREATE.
+  if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
+    MINMAXINFO info = MinMaxInfo(handle);
+    width = std::max<int>(std::min<int>(width, info.ptMaxTrackSize.x), info.ptMinTrackSize.x);
+    height = std::max<int>(std::min<int>(height, info.ptMaxTrackSize.y), info.ptMinTrackSize.y);
+  }
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (Window* created = FindWindowRecord(handle)) {
+    created->rect = {x, y, x + width, y + height};
+    created->client = created->rect;
+    created->normal_rect = created->rect;
   }
 
   CREATESTRUCTW create = {};
@@ -167,21 +203,29 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     DestroyWindow(handle);
     return nullptr;
   }
+  // WM_NCCALCSIZE makes the first client area; its rectangle is on the
+  // screen when wParam is FALSE.
+  RECT client = {};
+  POINT parent_origin = {};
+  if (Window* created = FindWindowRecord(handle)) {
+    client = ScreenRect(*created);
+    parent_origin = {client.left - created->rect.left, client.top - created->rect.top};
+  }
+  SendMessageW(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+  if (Window* created = FindWindowRecord(handle)) {
+    created->client = {client.left - parent_origin.x, client.top - parent_origin.y, client.right - parent_origin.x,
+                       client.bottom - parent_origin.y};
+  }
   if (SendMessageW(handle, WM_CREATE, 0, create_param) == -1 || !IsWindow(handle)) {
     DestroyWindow(handle);
     return nullptr;
   }
-  RECT client = {};
-  GetClientRect(handle, &client);
-  SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-  if (Window* created = FindWindowRecord(handle)) {
-    POINT origin = ClientOrigin(*created);
-    if (created->parent != nullptr) {
-      POINT parent_origin = ClientOrigin(*FindWindowRecord(created->parent));
-      origin.x -= parent_origin.x;
-      origin.y -= parent_origin.y;
-    }
-    SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  // An overlapped window hears its first WM_SIZE and WM_MOVE when it is first shown.
+  Window* created = FindWindowRecord(handle);
+  if (created != nullptr && !created->need_size) {
+    RECT area = created->client;
+    SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right - area.left, area.bottom - area.top));
+    SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(area.left, area.top));
   }
   if (style & WS_VISIBLE) {
     int command = SW_SHOW;

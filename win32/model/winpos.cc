@@ -80,74 +80,6 @@ bool Reorder(Window& window, HWND insert_after) {
   return *siblings != before || window.ex_style != ex_style;
 }
 
-// The client rectangle in the parent's client coordinates.
-RECT ClientRectInParent(const Window& window) {
-  if (window.style & WS_MINIMIZE) return {window.rect.left, window.rect.top, window.rect.left, window.rect.top};
-  RECT insets = FrameInsets(window.style, window.ex_style);
-  RECT client = {window.rect.left + insets.left, window.rect.top + insets.top, window.rect.right - insets.right,
-                 window.rect.bottom - insets.bottom};
-  client.right = std::max(client.right, client.left);
-  client.bottom = std::max(client.bottom, client.top);
-  return client;
-}
-
-// WM_GETMINMAXINFO as Wine fills it: the maximised size and position for the
-// primary monitor, the track sizes from the system metrics; then the window's
-// own answer. What the window left alone is fitted to the monitor it is on:
-// its work area for a window with a maximise box and a caption (or an
-// overlapped one), the whole monitor for any other, so a plain popup covers
-// the taskbar when maximised. A child window maximises over its parent's
-// client area.
-MINMAXINFO MinMaxInfo(HWND window) {
-  MINMAXINFO info = {};
-  POINT inc = {};
-  RECT area = {};
-  bool top_level = false;
-  {
-    Lock lock(GetState().mutex);
-    Window* record = FindWindowRecord(window);
-    if (record == nullptr) return info;
-    DWORD style = record->style;
-    DWORD framed = (style & WS_CAPTION) == WS_CAPTION ? style & ~WS_BORDER : style;  // the caption itself is off screen
-    RECT insets = FrameInsets(framed, record->ex_style);
-    inc = {insets.left, insets.top};
-    top_level = record->parent == nullptr;
-    RECT base = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (!top_level) {
-      if (Window* parent = FindWindowRecord(record->parent)) {
-        RECT client = ClientRectInParent(*parent);
-        base = {0, 0, client.right - client.left, client.bottom - client.top};
-      }
-    }
-    info.ptMaxSize = {base.right - base.left + 2 * inc.x, base.bottom - base.top + 2 * inc.y};
-    info.ptMaxPosition = {base.left - inc.x, base.top - inc.y};
-    if (style & (WS_DLGFRAME | WS_BORDER)) {
-      info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    } else {
-      info.ptMinTrackSize = {2 * inc.x, 2 * inc.y};
-    }
-    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    if (top_level) {
-      RECT placed = (style & WS_MINIMIZE) ? record->normal_rect : record->rect;
-      const Monitor& monitor = NearestMonitor(placed);
-      bool to_work_area = (style & WS_MAXIMIZEBOX) &&
-                          ((style & WS_CAPTION) == WS_CAPTION || !(style & (WS_CHILD | WS_POPUP)));
-      area = to_work_area ? monitor.work : monitor.monitor;
-    }
-  }
-  const MINMAXINFO defaults = info;
-  SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  if (top_level) {
-    if (SamePoint(info.ptMaxSize, defaults.ptMaxSize)) {
-      info.ptMaxSize = {area.right - area.left + 2 * inc.x, area.bottom - area.top + 2 * inc.y};
-    }
-    if (SamePoint(info.ptMaxPosition, defaults.ptMaxPosition)) {
-      info.ptMaxPosition = {area.left - inc.x, area.top - inc.y};
-    }
-  }
-  return info;
-}
-
 // A message sent to a window of the calling thread runs at once; one for a
 // window of another thread is queued for it without waiting, as Wine tells
 // another thread of a change of activation (SendNotifyMessageW).
@@ -202,13 +134,19 @@ void Deactivate(DWORD thread_id) {
 }
 
 // One change of place, size, Z order or visibility, with its notifications:
-// WM_WINDOWPOSCHANGING carries the caller's values, WM_WINDOWPOSCHANGED the
-// result, with the flags of what did not change added; when nothing changed
-// at all the second is not sent.
+// WM_WINDOWPOSCHANGING carries the caller's values (clamped to 16 bits, as
+// Wine clamps them), WM_NCCALCSIZE makes the new client area when the size
+// or the frame changes (else it moves with the window), WM_WINDOWPOSCHANGED
+// carries the result, with the flags of what did not change added; when
+// nothing changed at all the second is not sent.
 BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
+  if (!(flags & SWP_NOMOVE)) {
+    x = ClampCoordinate(x);
+    y = ClampCoordinate(y);
+  }
   if (!(flags & SWP_NOSIZE)) {
-    cx = std::max(cx, 0);
-    cy = std::max(cy, 0);
+    cx = ClampSize(cx);
+    cy = ClampSize(cy);
   }
   WINDOWPOS position = {window, insert_after, x, y, cx, cy, flags};
   {
@@ -218,23 +156,47 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
   if (!(flags & SWP_NOSENDCHANGING)) {
     SendMessageW(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
   }
+  UINT done = 0;
+  RECT old_rect = {};
+  RECT old_client = {};
+  RECT new_rect = {};
+  RECT new_client = {};
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr) return FALSE;
+    done = position.flags;
+    old_rect = record->rect;
+    old_client = record->client;
+    POINT origin = {old_rect.left, old_rect.top};
+    if (!(done & SWP_NOMOVE)) origin = {position.x, position.y};
+    SIZE size = {old_rect.right - old_rect.left, old_rect.bottom - old_rect.top};
+    if (!(done & SWP_NOSIZE)) size = {std::max(position.cx, 0), std::max(position.cy, 0)};
+    new_rect = {origin.x, origin.y, OffsetWrapped(origin.x, size.cx), OffsetWrapped(origin.y, size.cy)};
+    if (origin.x == old_rect.left && origin.y == old_rect.top) done |= SWP_NOMOVE;
+    if (size.cx == old_rect.right - old_rect.left && size.cy == old_rect.bottom - old_rect.top) done |= SWP_NOSIZE;
+    LONG dx = OffsetWrapped(new_rect.left, -old_rect.left);
+    LONG dy = OffsetWrapped(new_rect.top, -old_rect.top);
+    new_client = {OffsetWrapped(old_client.left, dx), OffsetWrapped(old_client.top, dy),
+                  OffsetWrapped(old_client.right, dx), OffsetWrapped(old_client.bottom, dy)};
+  }
+  if (!(done & SWP_NOSIZE) || (done & SWP_FRAMECHANGED)) {
+    WINDOWPOS asked = {window, position.hwndInsertAfter, new_rect.left, new_rect.top,
+                       new_rect.right - new_rect.left, new_rect.bottom - new_rect.top,
+                       done | kNoClientMove | kNoClientSize};
+    NCCALCSIZE_PARAMS params = {{new_rect, old_rect, old_client}, &asked};
+    SendMessageW(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    new_client = params.rgrc[0];
+  }
   bool activate = false;
   bool notify = false;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
     if (record == nullptr) return FALSE;
-    UINT done = position.flags;
-    const RECT old_rect = record->rect;
-    const RECT old_client = ClientRectInParent(*record);
-    POINT origin = {old_rect.left, old_rect.top};
-    if (!(done & SWP_NOMOVE)) origin = {position.x, position.y};
-    SIZE size = {old_rect.right - old_rect.left, old_rect.bottom - old_rect.top};
-    if (!(done & SWP_NOSIZE)) size = {std::max(position.cx, 0), std::max(position.cy, 0)};
-    record->rect = {origin.x, origin.y, OffsetWrapped(origin.x, size.cx), OffsetWrapped(origin.y, size.cy)};
+    record->rect = new_rect;
+    record->client = new_client;
     if (!(record->style & (WS_MINIMIZE | WS_MAXIMIZE))) record->normal_rect = record->rect;
-    if (origin.x == old_rect.left && origin.y == old_rect.top) done |= SWP_NOMOVE;
-    if (size.cx == old_rect.right - old_rect.left && size.cy == old_rect.bottom - old_rect.top) done |= SWP_NOSIZE;
     if (!(done & SWP_NOZORDER) && !Reorder(*record, position.hwndInsertAfter)) done |= SWP_NOZORDER;
     bool visible = (record->style & WS_VISIBLE) != 0;
     if (!visible && !(done & SWP_SHOWWINDOW)) done |= SWP_NOREDRAW;  // nothing of it is on screen
@@ -247,7 +209,6 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     }
     // The caller has changed the state bits already, so across a change of
     // state the old client area is gone: it counts as changed.
-    const RECT new_client = ClientRectInParent(*record);
     if (!(done & kStateChanged)) {
       if (new_client.left == old_client.left && new_client.top == old_client.top) done |= kNoClientMove;
       if (new_client.right - new_client.left == old_client.right - old_client.left &&
@@ -258,7 +219,8 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     activate = !(done & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && record->parent == nullptr;
     constexpr UINT kUnchanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER;
     notify = (done & (kUnchanged | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | kStateChanged)) != kUnchanged;
-    position = {window, position.hwndInsertAfter, origin.x, origin.y, size.cx, size.cy, done};
+    position = {window, position.hwndInsertAfter, new_rect.left, new_rect.top, new_rect.right - new_rect.left,
+                new_rect.bottom - new_rect.top, done};
   }
   if (activate) Activate(window);
   if (notify) SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
@@ -346,6 +308,63 @@ UINT ChangeState(HWND window, int command, RECT* target) {
 
 }  // namespace
 
+// WM_GETMINMAXINFO as Wine fills it: the maximised size and position for the
+// primary monitor, the track sizes from the system metrics; then the window's
+// own answer. What the window left alone is fitted to the monitor it is on:
+// its work area for a window with a maximise box and a caption (or an
+// overlapped one), the whole monitor for any other, so a plain popup covers
+// the taskbar when maximised. A child window maximises over its parent's
+// client area.
+MINMAXINFO MinMaxInfo(HWND window) {
+  MINMAXINFO info = {};
+  POINT inc = {};
+  RECT area = {};
+  bool top_level = false;
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr) return info;
+    DWORD style = record->style;
+    DWORD framed = (style & WS_CAPTION) == WS_CAPTION ? style & ~WS_BORDER : style;  // the caption itself is off screen
+    RECT insets = FrameInsets(framed, record->ex_style);
+    inc = {insets.left, insets.top};
+    top_level = record->parent == nullptr;
+    RECT base = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!top_level) {
+      if (Window* parent = FindWindowRecord(record->parent)) {
+        RECT client = parent->client;
+        base = {0, 0, client.right - client.left, client.bottom - client.top};
+      }
+    }
+    info.ptMaxSize = {base.right - base.left + 2 * inc.x, base.bottom - base.top + 2 * inc.y};
+    info.ptMaxPosition = {base.left - inc.x, base.top - inc.y};
+    if (style & (WS_DLGFRAME | WS_BORDER)) {
+      info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    } else {
+      info.ptMinTrackSize = {2 * inc.x, 2 * inc.y};
+    }
+    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    if (top_level) {
+      RECT placed = (style & WS_MINIMIZE) ? record->normal_rect : record->rect;
+      const Monitor& monitor = NearestMonitor(placed);
+      bool to_work_area = (style & WS_MAXIMIZEBOX) &&
+                          ((style & WS_CAPTION) == WS_CAPTION || !(style & (WS_CHILD | WS_POPUP)));
+      area = to_work_area ? monitor.work : monitor.monitor;
+    }
+  }
+  const MINMAXINFO defaults = info;
+  SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  if (top_level) {
+    if (SamePoint(info.ptMaxSize, defaults.ptMaxSize)) {
+      info.ptMaxSize = {area.right - area.left + 2 * inc.x, area.bottom - area.top + 2 * inc.y};
+    }
+    if (SamePoint(info.ptMaxPosition, defaults.ptMaxPosition)) {
+      info.ptMaxPosition = {area.left - inc.x, area.top - inc.y};
+    }
+  }
+  return info;
+}
+
 // The frame Wine's AdjustWindowRectEx puts around the client area: two pixels
 // of outer edge for a thick or dialog frame, the rest of a sizing border, one
 // pixel of border, and the caption.
@@ -361,12 +380,38 @@ RECT FrameInsets(DWORD style, DWORD ex_style) {
   return {border, border + caption, border, border};
 }
 
-// A minimised window has an empty client area at its own origin.
+// The client area's origin on the screen.
 POINT ClientOrigin(const Window& window) {
-  RECT screen = ScreenRect(window);
-  if (window.style & WS_MINIMIZE) return {screen.left, screen.top};
-  RECT insets = FrameInsets(window.style, window.ex_style);
-  return {screen.left + insets.left, screen.top + insets.top};
+  POINT origin = {window.client.left, window.client.top};
+  if (window.parent != nullptr) {
+    if (Window* parent = FindWindowRecord(window.parent)) {
+      POINT parent_origin = ClientOrigin(*parent);
+      origin = {OffsetWrapped(origin.x, parent_origin.x), OffsetWrapped(origin.y, parent_origin.y)};
+    }
+  }
+  return origin;
+}
+
+int ClampCoordinate(int value) { return std::clamp(value, -32768, 32767); }
+int ClampSize(int value) { return std::clamp(value, 0, 32767); }
+
+// DefWindowProcW's WM_NCCALCSIZE, as Wine's: the frame of the window's
+// styles comes off the rectangle; a minimised window's client area is empty,
+// at the rectangle's top-left corner.
+void DefaultNcCalcSize(HWND window, RECT* rect) {
+  if (rect == nullptr || !IsWindow(window)) return;
+  DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  DWORD ex_style = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+  if (style & WS_MINIMIZE) {
+    rect->right = rect->left;
+    rect->bottom = rect->top;
+    return;
+  }
+  RECT insets = FrameInsets(style, ex_style);
+  *rect = {OffsetWrapped(rect->left, insets.left), OffsetWrapped(rect->top, insets.top),
+           OffsetWrapped(rect->right, -insets.right), OffsetWrapped(rect->bottom, -insets.bottom)};
+  rect->right = std::max(rect->right, rect->left);
+  rect->bottom = std::max(rect->bottom, rect->top);
 }
 
 // Activation makes the root window the active window of its thread and the
@@ -517,6 +562,27 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
       HWND parent = GetAncestor(window, GA_PARENT);
       SetFocus(parent == GetDesktopWindow() ? nullptr : parent);
     }
+    return was_visible;
+  }
+  // An overlapped window's first show tells it the size and place it has.
+  RECT client = {};
+  WPARAM kind = SIZE_RESTORED;
+  bool need_size = false;
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record != nullptr && record->need_size) {
+      record->need_size = false;
+      need_size = true;
+      client = record->client;
+      if (record->style & WS_MAXIMIZE) kind = SIZE_MAXIMIZED;
+      if (record->style & WS_MINIMIZE) kind = SIZE_MINIMIZED;
+    }
+  }
+  if (need_size) {
+    LPARAM size = kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(client.right - client.left, client.bottom - client.top);
+    SendMessageW(window, WM_SIZE, kind, size);
+    SendMessageW(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
   }
   if ((style & WS_MINIMIZE) && IsWindow(window) && !IsIconic(window)) {
     // A window coming back from minimised gets the focus and, at the top
@@ -596,7 +662,7 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   Lock lock(GetState().mutex);
   Window* record = RecordOrFail(window);
   if (record == nullptr || rect == nullptr) return FALSE;
-  RECT client = ClientRectInParent(*record);
+  RECT client = record->client;
   *rect = {0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
 }
