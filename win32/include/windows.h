@@ -6,6 +6,7 @@
 #ifndef WIN32MODEL_WINDOWS_H_
 #define WIN32MODEL_WINDOWS_H_
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <wchar.h>
@@ -683,6 +684,7 @@ WIN32MODEL_API ULONG_PTR WINAPI GetClassLongPtrW(HWND window, int index);
 WIN32MODEL_API ULONG_PTR WINAPI SetClassLongPtrW(HWND window, int index, LONG_PTR value);
 WIN32MODEL_API int WINAPI GetClassNameW(HWND window, LPWSTR name, int size);
 WIN32MODEL_API BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
+WIN32MODEL_API int WINAPI GetWindowTextLengthW(HWND window);
 WIN32MODEL_API int WINAPI GetWindowTextW(HWND window, LPWSTR text, int size);
 
 WIN32MODEL_API HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR window_name);
@@ -775,6 +777,14 @@ WIN32MODEL_API HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT t
                                         UINT flags);
 WIN32MODEL_API BOOL WINAPI DestroyIcon(HICON icon);
 WIN32MODEL_API int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);
+WIN32MODEL_API int WINAPI wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list arguments);
+
+// kernel32: strings.
+
+WIN32MODEL_API int WINAPI lstrlenW(LPCWSTR text);
+WIN32MODEL_API LPWSTR WINAPI lstrcpynW(LPWSTR destination, LPCWSTR source, int size);
+WIN32MODEL_API LPWSTR WINAPI lstrcpyW(LPWSTR destination, LPCWSTR source);
+WIN32MODEL_API LPWSTR WINAPI lstrcatW(LPWSTR destination, LPCWSTR source);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -1,4 +1,4 @@
-// user32: wsprintfW, the formatting of the Win32 API (not the C runtime's):
+// user32: wsprintfW and wvsprintfW, the formatting of the Win32 API (not the C runtime's):
 // %[-][#][0][width][.precision][h|l]type with the types c C d i u x X s S p
 // and %%. No floating point and no '*' width, as in user32; the output stops
 // at 1024 characters with the terminator.
@@ -180,17 +180,21 @@ std::wstring Format(const wchar_t* format, va_list arguments) {
 
 extern "C" {
 
-// wsprintfW: returns the number of characters written, without the
-// terminator.
-int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
+// Both return the number of characters written, without the terminator.
+int WINAPI wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list arguments) {
   if (buffer == nullptr || format == nullptr) return 0;
-  va_list arguments;
-  va_start(arguments, format);
   std::wstring text = Format(format, arguments);
-  va_end(arguments);
   text.copy(buffer, text.size());
   buffer[text.size()] = 0;
   return static_cast<int>(text.size());
+}
+
+int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  int written = wvsprintfW(buffer, format, arguments);
+  va_end(arguments);
+  return written;
 }
 
 }  // extern "C"

@@ -409,6 +409,15 @@ int WINAPI GetWindowTextW(HWND window, LPWSTR text, int size) {
   return static_cast<int>(SendMessageW(window, WM_GETTEXT, size, reinterpret_cast<LPARAM>(text)));
 }
 
+// GetWindowTextLengthW: the length WM_GETTEXTLENGTH answers.
+int WINAPI GetWindowTextLengthW(HWND window) {
+  if (!IsWindow(window)) {
+    FailWindow();
+    return 0;
+  }
+  return static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+}
+
 // FindWindowW: top-level windows only, from the top of the Z order; class and
 // title compare without regard to case.
 HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR window_name) {
