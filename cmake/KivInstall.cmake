@@ -11,8 +11,12 @@
 #   include/kiv/host.h, lib/libkivhost.a   kiv::host, the host side of the
 #                                    protocol: target_link_libraries(... kiv::host)
 #   bin/kiv.dll, lib/libkiv.dll.a    Windows tier (DLL and MinGW import library)
-#   lib/libkiv.so                    Linux tier, with the Win32 model beside it:
-#   lib/libwin32model.so, include/win32model/ (<windows.h> and friends)
+#   lib/libkiv.so                    Linux tier, with the Win32 model beside it
+#   lib/libwin32model.so,            (include/win32model/: <windows.h> and friends),
+#   lib/libnode.so.108               the V8 kiv was built with, and libuv.so.1
+#   bin/kiv-host                     the reference host ($ORIGIN/../lib)
+#   share/kiv/                       Windows tier: toolchain-mingw-i686.cmake and
+#                                    its Wine runner, for the host's own build
 #   lib/cmake/kiv/                   kivConfig.cmake, kivTargets.cmake, version
 #
 # Included from the top-level CMakeLists.txt after every target is defined.
@@ -43,10 +47,10 @@ if(NOT WIN32)
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/win32model")
 endif()
 
-# Collects into <out> the folders of the shared libraries that <items> (link
-# items: targets, paths, flags) bring, through INTERFACE targets too.
-function(kiv_collect_library_dirs out)
-  set(dirs "")
+# Collects into <out> the shared library files that <items> (link items:
+# targets, paths, flags) bring, through INTERFACE targets too.
+function(kiv_collect_libraries out)
+  set(files "")
   foreach(item IN LISTS ARGN)
     if(item MATCHES "^\\$<LINK_ONLY:(.*)>$")
       set(item "${CMAKE_MATCH_1}")
@@ -58,8 +62,8 @@ function(kiv_collect_library_dirs out)
       if(type STREQUAL "INTERFACE_LIBRARY")
         get_target_property(links "${item}" INTERFACE_LINK_LIBRARIES)
         if(links)
-          kiv_collect_library_dirs(more ${links})
-          list(APPEND dirs ${more})
+          kiv_collect_libraries(more ${links})
+          list(APPEND files ${more})
         endif()
       elseif(imported AND type MATCHES "SHARED_LIBRARY|UNKNOWN_LIBRARY")
         get_target_property(location "${item}" IMPORTED_LOCATION)
@@ -72,34 +76,45 @@ function(kiv_collect_library_dirs out)
       set(location "${item}")
     endif()
     if(location)
-      get_filename_component(dir "${location}" DIRECTORY)
-      list(APPEND dirs "${dir}")
+      list(APPEND files "${location}")
     endif()
   endforeach()
-  set(${out} "${dirs}" PARENT_SCOPE)
+  set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
-# Linux: libkiv.so finds the model beside it, and the shared libraries it was
-# linked with outside the system's folders (libnode from build/deps, for one)
-# where they were, so that a program linked with the installed kiv links and
-# runs without LD_LIBRARY_PATH.
+# Linux: the install runs from its own folders. libkiv.so finds the model and
+# the V8 it was built with beside it ($ORIGIN), kiv-host finds them all in
+# ../lib; a shared library that kiv links from outside the system's folders
+# (libnode from build/deps, for one) is installed into lib/ with it, so that a
+# program linked with the installed kiv links and runs without LD_LIBRARY_PATH.
 if(NOT WIN32)
   get_target_property(kiv_links kiv LINK_LIBRARIES)
   if(NOT kiv_links)
     set(kiv_links "")
   endif()
-  kiv_collect_library_dirs(kiv_link_dirs ${kiv_links})
-  set(kiv_rpath "$ORIGIN")
-  foreach(dir IN LISTS kiv_link_dirs)
+  kiv_collect_libraries(kiv_link_files ${kiv_links})
+  set(kiv_bundled "")
+  foreach(file IN LISTS kiv_link_files)
+    get_filename_component(dir "${file}" DIRECTORY)
     if(NOT dir IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES
        AND NOT dir MATCHES "^/(usr/)?lib(32|64)?(/|$)"
        AND NOT dir STREQUAL "${PROJECT_BINARY_DIR}/bin")
-      list(APPEND kiv_rpath "${dir}")
+      list(APPEND kiv_bundled "${file}")
     endif()
   endforeach()
-  list(REMOVE_DUPLICATES kiv_rpath)
-  set_target_properties(kiv PROPERTIES INSTALL_RPATH "${kiv_rpath}")
-  set_target_properties(win32model PROPERTIES INSTALL_RPATH "$ORIGIN")
+  list(REMOVE_DUPLICATES kiv_bundled)
+  foreach(file IN LISTS kiv_bundled)
+    # The file itself under the name the loader asks for (libnode.so.108).
+    file(REAL_PATH "${file}" real)
+    get_filename_component(name "${file}" NAME)
+    install(FILES "${real}" DESTINATION "${CMAKE_INSTALL_LIBDIR}" RENAME "${name}")
+  endforeach()
+  file(RELATIVE_PATH kiv_bin_to_lib "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
+       "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(kiv win32model PROPERTIES INSTALL_RPATH "$ORIGIN")
+  if(TARGET kiv-host)
+    set_target_properties(kiv-host PROPERTIES INSTALL_RPATH "$ORIGIN/${kiv_bin_to_lib}")
+  endif()
 endif()
 
 install(TARGETS kiv
@@ -123,6 +138,15 @@ install(EXPORT kivTargets
   NAMESPACE kiv::
   FILE kivTargets.cmake
   DESTINATION "${KIV_INSTALL_CMAKEDIR}")
+
+# A MinGW host builds with the toolchain kiv.dll was built with, from the
+# install itself; its tests run under Wine with the same runner.
+if(MINGW)
+  install(FILES "${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/kiv")
+  install(PROGRAMS "${PROJECT_SOURCE_DIR}/cmake/wine-run" "${PROJECT_SOURCE_DIR}/tools/wine-prefix.sh"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/kiv")
+endif()
 
 # What the package needs to know about the build it came from.
 if(WIN32)

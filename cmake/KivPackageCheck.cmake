@@ -1,14 +1,16 @@
-# Installs a kiv build into a scratch prefix, builds the consumer project
-# against it and runs the consumer program. Fails on any error. Run by the test
+# Installs a kiv build into a scratch prefix, builds the host example of the
+# README's "Using kiv in a host" (its CMakeLists.txt and main.cc, taken from the
+# README itself) against it and runs it; for the Linux tier it also runs the
+# installed kiv-host with no environment. Fails on any error. Run by the test
 # kiv_package_<tier> (cmake/KivPackageTest.cmake):
 #
-#   cmake -DKIV_BUILD_DIR=... -DKIV_CONSUMER_SOURCE_DIR=... -DKIV_WORK_DIR=...
+#   cmake -DKIV_BUILD_DIR=... -DKIV_README=... -DKIV_WORK_DIR=...
 #         -DKIV_GENERATOR=... [-DKIV_MAKE_PROGRAM=...] [-DKIV_BUILD_TYPE=...]
 #         [-DKIV_TOOLCHAIN_FILE=...] [-DKIV_EXECUTOR=...]
 #         [-DKIV_CXX_FLAGS=...] [-DKIV_LINKER_FLAGS=...] -P KivPackageCheck.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var KIV_BUILD_DIR KIV_CONSUMER_SOURCE_DIR KIV_WORK_DIR KIV_GENERATOR)
+foreach(var KIV_BUILD_DIR KIV_README KIV_WORK_DIR KIV_GENERATOR)
   if(NOT ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -23,8 +25,26 @@ function(kiv_run what)
 endfunction()
 
 set(prefix "${KIV_WORK_DIR}/prefix")
+set(source "${KIV_WORK_DIR}/my_host")
 set(build "${KIV_WORK_DIR}/build")
 file(REMOVE_RECURSE "${KIV_WORK_DIR}")
+
+# The README's file <name>: the fenced block after "<!-- host example: <name> -->".
+file(READ "${KIV_README}" readme)
+foreach(name CMakeLists.txt main.cc)
+  string(FIND "${readme}" "<!-- host example: ${name} -->" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${KIV_README} has no host example ${name}")
+  endif()
+  string(SUBSTRING "${readme}" ${at} -1 rest)
+  if(NOT rest MATCHES "^[^\n]*\n```[a-z]*\n(.*)$")
+    message(FATAL_ERROR "the host example ${name} in ${KIV_README} is no fenced block")
+  endif()
+  set(rest "${CMAKE_MATCH_1}")
+  string(FIND "${rest}" "\n```" end)
+  string(SUBSTRING "${rest}" 0 ${end} text)
+  file(WRITE "${source}/${name}" "${text}\n")
+endforeach()
 
 kiv_run("cmake --install" "${CMAKE_COMMAND}" --install "${KIV_BUILD_DIR}" --prefix "${prefix}")
 
@@ -38,7 +58,7 @@ if(NOT config_files)
   message(FATAL_ERROR "the install has no kivConfig.cmake")
 endif()
 
-set(configure_args -S "${KIV_CONSUMER_SOURCE_DIR}" -B "${build}" -G "${KIV_GENERATOR}"
+set(configure_args -S "${source}" -B "${build}" -G "${KIV_GENERATOR}"
   "-DCMAKE_PREFIX_PATH=${prefix}")
 if(KIV_MAKE_PROGRAM)
   list(APPEND configure_args "-DCMAKE_MAKE_PROGRAM=${KIV_MAKE_PROGRAM}")
@@ -53,19 +73,47 @@ if(KIV_LINKER_FLAGS)
   list(APPEND configure_args "-DCMAKE_EXE_LINKER_FLAGS=${KIV_LINKER_FLAGS}")
 endif()
 if(KIV_TOOLCHAIN_FILE)
-  # A cross build looks for packages below its roots only: add the prefix.
-  list(APPEND configure_args "-DCMAKE_TOOLCHAIN_FILE=${KIV_TOOLCHAIN_FILE}"
-    "-DCMAKE_FIND_ROOT_PATH=${prefix}")
+  # The toolchain file as the package installed it, with CMAKE_PREFIX_PATH
+  # alone, as the README shows.
+  set(installed_toolchain "${prefix}/share/kiv/toolchain-mingw-i686.cmake")
+  if(NOT EXISTS "${installed_toolchain}")
+    message(FATAL_ERROR "the install has no share/kiv/toolchain-mingw-i686.cmake")
+  endif()
+  list(APPEND configure_args "-DCMAKE_TOOLCHAIN_FILE=${installed_toolchain}")
 endif()
 kiv_run("configuring the consumer" "${CMAKE_COMMAND}" ${configure_args})
 kiv_run("building the consumer" "${CMAKE_COMMAND}" --build "${build}")
 
-file(GLOB program "${build}/kiv_consumer" "${build}/kiv_consumer.exe")
+file(GLOB program "${build}/my_host" "${build}/my_host.exe")
 if(NOT program)
-  message(FATAL_ERROR "the consumer program was not built in ${build}")
+  message(FATAL_ERROR "the host example was not built in ${build}")
 endif()
-kiv_run("running the consumer" ${KIV_EXECUTOR} "${program}")
+if(KIV_TOOLCHAIN_FILE)
+  set(executor "${prefix}/share/kiv/wine-run")
+else()
+  set(executor ${KIV_EXECUTOR})
+endif()
+kiv_run("running the host example" ${executor} "${program}")
 message("${kiv_output}")
-if(NOT kiv_output MATCHES "kiv package: SingleProcess=1 NodeArgs=--x")
-  message(FATAL_ERROR "the consumer did not print what the installed kiv should give")
+if(NOT kiv_output MATCHES "my_host: kiv found the main window; SizeTo gave 800x600")
+  message(FATAL_ERROR "the host example did not print what the installed kiv should give")
+endif()
+
+# The installed kiv-host runs a page from the prefix alone: with no
+# environment, and with every library it loads found in the prefix or in the
+# system's folders, none in the build tree.
+if(EXISTS "${prefix}/bin/kiv-host" AND KIV_PAGE)
+  kiv_run("running the installed kiv-host" env -i "${prefix}/bin/kiv-host" "${KIV_PAGE}")
+  kiv_run("listing the installed kiv-host's libraries" env -i ldd "${prefix}/bin/kiv-host")
+  string(REGEX MATCHALL "=> [^ ]+" loaded "${kiv_output}")
+  foreach(each IN LISTS loaded)
+    string(SUBSTRING "${each}" 3 -1 path)
+    if(NOT path MATCHES "^(${prefix}/|/lib|/usr/lib)")
+      message(FATAL_ERROR "the installed kiv-host loads ${path}, outside the install:\n${kiv_output}")
+    endif()
+  endforeach()
+  if(NOT kiv_output MATCHES "${prefix}/(bin/\\.\\./)?lib/libnode")
+    message(FATAL_ERROR "the installed kiv-host does not load the V8 of the install:\n${kiv_output}")
+  endif()
+  message("the installed kiv-host ran ${KIV_PAGE}")
 endif()

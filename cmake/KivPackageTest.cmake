@@ -1,8 +1,9 @@
 # The test kiv_package_<tier>: installs this build into a scratch prefix,
-# configures and builds tests/package against it (for the Windows tier with the
-# same toolchain file) and runs the program (under Wine for the Windows tier).
-# It proves that `cmake --install` gives a usable package. Included from
-# tests/CMakeLists.txt.
+# builds the README's host example against it (for the Windows tier with the
+# toolchain file the install holds) and runs it (under Wine for the Windows
+# tier), and in the Linux tier runs the installed kiv-host on a page with no
+# environment. It proves that `cmake --install` gives a usable package and that
+# the README's example is true. Included from tests/CMakeLists.txt.
 
 include_guard(GLOBAL)
 
@@ -24,7 +25,8 @@ list(JOIN kiv_package_ldflags " " kiv_package_ldflags)
 
 set(kiv_package_args
   "-DKIV_BUILD_DIR=${PROJECT_BINARY_DIR}"
-  "-DKIV_CONSUMER_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/package"
+  "-DKIV_README=${PROJECT_SOURCE_DIR}/README.md"
+  "-DKIV_PAGE=$<$<BOOL:${KIV_HOST_RUNS_PAGES}>:${PROJECT_SOURCE_DIR}/examples/window-state.js>"
   "-DKIV_WORK_DIR=${PROJECT_BINARY_DIR}/package-test"
   "-DKIV_GENERATOR=${CMAKE_GENERATOR}"
   "-DKIV_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}"

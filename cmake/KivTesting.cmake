@@ -65,7 +65,7 @@ function(kiv_add_gtest name)
   if(NOT arg_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  if(WIN32)
+  if(MINGW)
     # Only system DLLs: no libstdc++, libgcc or winpthread DLL beside the test.
     target_link_options(${name} PRIVATE -static)
   endif()
@@ -123,7 +123,7 @@ endfunction()
 
 # The Windows tier's check of the product itself: bin/kiv.dll is a PE32 DLL for
 # Intel 80386 that imports only system DLLs (see cmake/KivCheckDll.cmake).
-if(WIN32)
+if(MINGW)
   if(NOT KIV_MINGW_OBJDUMP)
     find_program(KIV_MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump objdump REQUIRED)
   endif()

@@ -146,6 +146,7 @@ target_include_directories(kiv_v8 SYSTEM INTERFACE "${kiv_v8_include_dir}")
 target_link_libraries(kiv_v8 INTERFACE ${kiv_v8_libraries})
 target_compile_features(kiv_v8 INTERFACE cxx_std_17)
 if(KIV_V8_NO_RTTI)
-  target_compile_options(kiv_v8 INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
+  target_compile_options(kiv_v8 INTERFACE
+    $<$<COMPILE_LANGUAGE:CXX>:$<IF:$<CXX_COMPILER_ID:MSVC>,/GR-,-fno-rtti>>)
 endif()
 set(KIV_HAVE_V8 TRUE)

@@ -19,14 +19,21 @@ find_program(CMAKE_RC_COMPILER NAMES ${KIV_MINGW_TRIPLET}-windres REQUIRED)
 find_program(KIV_MINGW_OBJDUMP NAMES ${KIV_MINGW_TRIPLET}-objdump)
 
 # Look for libraries, headers and packages in the target's roots only, programs
-# on the host. Appending keeps roots given on the command line, e.g.
-# -DCMAKE_FIND_ROOT_PATH=/opt/kiv-win32 for a kiv installed there.
-list(APPEND CMAKE_FIND_ROOT_PATH /usr/${KIV_MINGW_TRIPLET})
+# on the host. The roots: MinGW's own, every folder of CMAKE_PREFIX_PATH (where
+# a host's build says its Windows packages are, e.g. -DCMAKE_PREFIX_PATH=/opt/kiv-win32
+# for a kiv installed there), the install this file belongs to when it is the
+# installed copy (<prefix>/share/kiv/), and roots given on the command line.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${KIV_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
+if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/../../include/kiv.h")
+  get_filename_component(KIV_MINGW_INSTALL_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+  list(APPEND CMAKE_FIND_ROOT_PATH "${KIV_MINGW_INSTALL_PREFIX}")
+endif()
 list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Every Windows program of the build runs under 32-bit Wine.
+# Every Windows program of the build runs under 32-bit Wine (cmake/wine-run;
+# installed beside this file).
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run")
