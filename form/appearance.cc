@@ -4,6 +4,7 @@
 #include <dwmapi.h>
 
 #include "form/protocol.h"
+#include "form/window_handle.h"
 #include "kiv.h"
 
 namespace kiv {
@@ -66,6 +67,7 @@ bool SetTransparency(HWND form, unsigned char transparency) {
 int GetTransparency(HWND form) { return ReadInt32(SendFormMessage(form, FM_GET_TRANSPARENCY)); }
 
 bool SetFormIcon(HWND form, const wchar_t* path) {
+  form = OneWindowOrNull(form);
   // A handle that is no window would take the icon nowhere and yet report
   // success, so it fails before anything is loaded.
   if (form == nullptr || path == nullptr || !IsWindow(form)) return false;
@@ -98,7 +100,7 @@ bool IsAeroGlassEnabled() {
 }
 
 void SetAeroGlass(HWND form, bool enableBlur) {
-  if (!IsAeroGlassEnabled()) return;
+  if (IsBroadcastHandle(form) || !IsAeroGlassEnabled()) return;
   const DesktopWindowManager& dwm = Dwm();
   if (dwm.extend_frame_into_client_area != nullptr) {
     MARGINS margins = {-1, -1, -1, -1};

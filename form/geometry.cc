@@ -2,6 +2,7 @@
 // border width are the host's to keep: they travel as form messages. The
 // monitor and its work area come straight from Win32.
 #include "form/protocol.h"
+#include "form/window_handle.h"
 #include "kiv.h"
 
 namespace kiv {
@@ -63,7 +64,7 @@ MONITORINFO GetMonitorInformation(HWND form) {
   // A handle that is no window leaves the rectangle empty at the origin,
   // which Win32 counts as lying on the primary monitor.
   RECT rect = {};
-  GetWindowRect(form, &rect);
+  GetWindowRect(OneWindowOrNull(form), &rect);
   HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info = {};
   info.cbSize = sizeof info;

@@ -127,9 +127,19 @@ constexpr int ReadInt32(LONG_PTR value) { return static_cast<int>(static_cast<DW
 // A boolean travels as exactly 0 or 1.
 constexpr WPARAM FlagArgument(bool flag) { return flag ? 1 : 0; }
 
+// HWND_BROADCAST (0xFFFF) and (HWND)-1, which Win32 reads as every top-level
+// window of the desktop, other applications' included. They name no window to
+// the library. Compared in the low 32 bits, the part of a handle Windows reads.
+inline bool IsBroadcastHandle(HWND window) {
+  const DWORD value = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(window));
+  return value == 0xFFFFu || value == 0xFFFFFFFFu;
+}
+
 // The one way the library sends a form message: synchronously, with no time
 // limit, and without looking at errors (a handle that is no window answers 0).
+// A broadcast handle answers 0 too, and nothing is sent.
 inline LRESULT SendFormMessage(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
+  if (IsBroadcastHandle(window)) return 0;
   return SendMessageW(window, message, wparam, lparam);
 }
 

@@ -1,8 +1,9 @@
 // Form state and activation. Everything but SetAsParentForm and Terminate
 // calls Win32 directly on the handle it is given, so it works on any
-// top-level window, in this process or another. No state is kept: a form's
+// top-level window, in this process or another; a broadcast handle names none. No state is kept: a form's
 // state is read from the window every time.
 #include "form/protocol.h"
+#include "form/window_handle.h"
 #include "kiv.h"
 
 namespace kiv {
@@ -34,6 +35,7 @@ void CoverMonitor(HWND form) {
 }  // namespace
 
 FormState GetState(HWND form) {
+  form = OneWindowOrNull(form);
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof placement;
   GetWindowPlacement(form, &placement);
@@ -47,6 +49,7 @@ FormState GetState(HWND form) {
 }
 
 void SetState(HWND form, FormState state, bool allowFullScreen) {
+  form = OneWindowOrNull(form);
   if (!allowFullScreen && (state == FULLSCREEN || GetState(form) == FULLSCREEN)) return;
   WPARAM size_type = SIZE_RESTORED;
   switch (state) {
@@ -82,20 +85,20 @@ void SetAsParentForm(HWND window, bool flag) {
 }
 
 int SetTopMost(HWND form, bool topMost) {
-  return SetWindowPos(form, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+  return SetWindowPos(OneWindowOrNull(form), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                       SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);
 }
 
-int IsTopMost(HWND form) { return GetWindowLongW(form, GWL_EXSTYLE) & WS_EX_TOPMOST; }
+int IsTopMost(HWND form) { return GetWindowLongW(OneWindowOrNull(form), GWL_EXSTYLE) & WS_EX_TOPMOST; }
 
-bool IsFormEnabled(HWND form) { return IsWindowEnabled(form) != FALSE; }
+bool IsFormEnabled(HWND form) { return IsWindowEnabled(OneWindowOrNull(form)) != FALSE; }
 
-void SetFormEnable(HWND form, HWND /*reserved*/, int enable) { EnableWindow(form, enable); }
+void SetFormEnable(HWND form, HWND /*reserved*/, int enable) { EnableWindow(OneWindowOrNull(form), enable); }
 
-int FocusForm(HWND form) { return SetForegroundWindow(form); }
+int FocusForm(HWND form) { return SetForegroundWindow(OneWindowOrNull(form)); }
 
 bool Terminate(HWND form) { return SendFormMessage(form, FM_TERMINATE) != 0; }
 
-void CancelMode(HWND form) { SendMessageW(form, WM_CANCELMODE, 0, 0); }
+void CancelMode(HWND form) { SendFormMessage(form, WM_CANCELMODE); }
 
 }  // namespace kiv

@@ -7,6 +7,7 @@
 
 #include "form/protocol.h"
 #include "form/vocabulary.h"
+#include "form/window_handle.h"
 
 namespace kiv {
 namespace {
@@ -20,10 +21,13 @@ constexpr UINT kTextBuffer = 260;
 std::map<SystemCommand, MENUITEMINFOW> saved_items;
 std::map<SystemCommand, std::wstring> saved_texts;
 
+// The form's own system menu (not a copy of the default one), or null.
+HMENU SystemMenuOf(HWND form) { return GetSystemMenu(OneWindowOrNull(form), FALSE); }
+
 }  // namespace
 
 void SaveSystemCommands(HWND form) {
-  HMENU menu = GetSystemMenu(form, FALSE);
+  HMENU menu = SystemMenuOf(form);
   if (menu == nullptr) return;
   for (int index = 0; index < GetMenuItemCount(menu); ++index) {
     UINT id = GetMenuItemID(menu, index);
@@ -50,14 +54,14 @@ int DoSystemCommand(HWND form, SystemCommand command, bool flag) {
 
 unsigned long TrackSystemMenu(HWND window, int x, int y, HWND) {
   POINT point = {x, y};
-  ClientToScreen(window, &point);
+  ClientToScreen(OneWindowOrNull(window), &point);
   LRESULT answer = SendFormMessage(window, FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(window),
                                    PackPair(point.x, point.y));
   return static_cast<DWORD>(answer);
 }
 
 int DeleteSystemCommand(HWND form, SystemCommand command) {
-  HMENU menu = GetSystemMenu(form, FALSE);
+  HMENU menu = SystemMenuOf(form);
   if (menu == nullptr) return 0;
   UINT win32_command = Win32CommandOf(command);
   if (win32_command == 0) return 0;
@@ -66,7 +70,7 @@ int DeleteSystemCommand(HWND form, SystemCommand command) {
 }
 
 bool EnableSystemCommand(HWND window, SystemCommand command, bool enable) {
-  if (GetSystemMenu(window, FALSE) == nullptr) return false;
+  if (SystemMenuOf(window) == nullptr) return false;
   UINT win32_command = Win32CommandOf(command);
   if (win32_command == 0) return false;
   return SendFormMessage(window, FM_ENABLE_SYSTEM_COMMAND, win32_command,
@@ -74,7 +78,7 @@ bool EnableSystemCommand(HWND window, SystemCommand command, bool enable) {
 }
 
 int InsertSystemCommand(HWND form, SystemCommand command, int position) {
-  HMENU menu = GetSystemMenu(form, FALSE);
+  HMENU menu = SystemMenuOf(form);
   if (menu == nullptr) return 0;
   // Below 1000 an index (negative ones included); from 1000 the identifier of
   // the item to insert before, a SystemCommand translated, anything higher raw.

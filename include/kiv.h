@@ -4,7 +4,11 @@
 // process settings from its command line, calls SetupKivObject for every new V8
 // context and answers the form messages of form/protocol.h. Failures are
 // reported by results alone (0, a null handle, false, an empty string, a zero
-// pair); nothing is thrown or logged, and window handles are passed on untested.
+// pair); nothing is thrown or logged, and window handles are passed on untested
+// but for two. HWND_BROADCAST (0xFFFF) and (HWND)-1, which Win32 reads as every
+// top-level window of the desktop (other applications' included), name no
+// window to every function here: it gives its result for no window (0, false,
+// the pair (0, 0)) and sends, posts and changes nothing.
 #ifndef KIV_H_
 #define KIV_H_
 

@@ -343,6 +343,7 @@ typedef struct _PROCESS_INFORMATION {
 #define CW_USEDEFAULT ((int)0x80000000)
 #define HWND_MESSAGE ((HWND)(LONG_PTR)-3)
 #define HWND_DESKTOP ((HWND)0)
+#define HWND_BROADCAST ((HWND)0xffff)
 
 // Class styles.
 #define CS_VREDRAW 0x0001

@@ -87,6 +87,22 @@ BOOL Post(DWORD thread_id, HWND window, UINT message, WPARAM wparam, LPARAM lpar
   return TRUE;
 }
 
+// HWND_BROADCAST and (HWND)-1 address every top-level window, as Wine reads
+// them for sending and posting. Only the system's messages and registered
+// ones travel that way; one in the WM_USER range reaches no window, and the
+// call succeeds all the same.
+bool IsBroadcast(HWND window) {
+  return window == HWND_BROADCAST || window == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
+}
+
+bool IsBroadcastable(UINT message) { return message < WM_USER || message >= 0xC000; }
+
+std::vector<HWND> BroadcastTargets(UINT message) {
+  Lock lock(GetState().mutex);
+  if (!IsBroadcastable(message)) return {};
+  return GetState().top_level;
+}
+
 }  // namespace
 
 Lock::Lock(std::recursive_mutex& mutex) {
@@ -154,7 +170,12 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 extern "C" {
 
 // SendMessageW: the window procedure's answer; 0 for a handle that is no window.
+// A broadcast runs in every top-level window in turn and answers 1.
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (IsBroadcast(window)) {
+    for (HWND target : BroadcastTargets(message)) Dispatch(target, message, wparam, lparam);
+    return 1;
+  }
   return Dispatch(window, message, wparam, lparam);
 }
 
@@ -165,9 +186,14 @@ LRESULT WINAPI CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPA
 }
 
 // PostMessageW: queued for the window's thread; a null window posts a thread
-// message to the calling thread.
+// message to the calling thread; a broadcast is queued for every top-level
+// window.
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   Lock lock(GetState().mutex);
+  if (IsBroadcast(window)) {
+    for (HWND target : BroadcastTargets(message)) PostMessageW(target, message, wparam, lparam);
+    return TRUE;
+  }
   if (window == nullptr) return Post(GetCurrentThreadId(), nullptr, message, wparam, lparam);
   Window* record = FindWindowRecord(window);
   if (record == nullptr) {
