@@ -291,7 +291,9 @@ KIV_EXPORT void SetAeroGlass(HWND form, bool enableBlur);
 // Builds without V8 (the Windows tier without KIV_V8_* set) leave it out.
 // The handle is empty only when V8 is terminating execution.
 // Members never throw into script: arguments that fail their checks give
-// undefined or false. When reading a handle property of the receiver throws
+// undefined or false. A member acts only on windows of the calling process or
+// of the main process found here (outside single-process mode); a window of
+// any other process gives the member's fallback, and nothing is sent to it. When reading a handle property of the receiver throws
 // (a script's own getter, say), the member returns with that exception
 // pending and calls nothing. A handle or assigned number that does not convert
 // raises nothing either: a Symbol or a BigInt counts as 0, and an object whose

@@ -69,8 +69,10 @@ void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context,
   Unexamined(object->Delete(context, key));
 }
 
+// member_data: what every function and accessor is given as its data (the
+// main process id, see MainProcessOf).
 void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> object,
-            const Member& member, const Facts& facts) {
+            const Member& member, const Facts& facts, v8::Local<v8::Value> member_data) {
   v8::Local<v8::String> name = InternalizedName(isolate, member.name);
   if (member.value != nullptr) {
     Unexamined(object->DefineOwnProperty(context, name, member.value(isolate, facts),
@@ -81,7 +83,7 @@ void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::
     // built-in methods are; without a prototype object of its own a function
     // also costs V8 half as much to make.
     v8::Local<v8::FunctionTemplate> function_template = v8::FunctionTemplate::New(
-        isolate, member.function, v8::Local<v8::Value>(), v8::Local<v8::Signature>(), 0,
+        isolate, member.function, member_data, v8::Local<v8::Signature>(), 0,
         v8::ConstructorBehavior::kThrow);
     v8::Local<v8::Function> function;
     if (function_template->GetFunction(context).ToLocal(&function)) {
@@ -90,8 +92,8 @@ void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::
       Unexamined(object->CreateDataProperty(context, name, function));
     }
   } else {
-    Unexamined(object->SetAccessor(context, name, member.getter, member.setter,
-                                   v8::MaybeLocal<v8::Value>(), v8::DEFAULT, v8::None));
+    Unexamined(object->SetAccessor(context, name, member.getter, member.setter, member_data,
+                                   v8::DEFAULT, v8::None));
   }
 }
 
@@ -114,6 +116,7 @@ v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global) {
 
   script::StartInDictionaryMode(isolate, context, kiv_object);
   const script::Facts facts = script::FindHost();
+  const v8::Local<v8::Value> member_data = v8::Integer::New(isolate, facts.main_process_id);
   size_t count = 0;
   const script::Member* members = script::Members(&count);
   script::Group group = script::Group::kAlways;
@@ -123,7 +126,7 @@ v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global) {
       group = members[i].group;
       included = script::IsIncluded(group);
     }
-    if (included) script::Define(isolate, context, kiv_object, members[i], facts);
+    if (included) script::Define(isolate, context, kiv_object, members[i], facts, member_data);
   }
 
   script::Unexamined(global->DefineOwnProperty(context, script::InternalizedName(isolate, "kiv"),

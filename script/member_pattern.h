@@ -5,8 +5,9 @@
 // live here once.
 //
 // Members never throw into script. A failed argument check sets the member's
-// fallback result before any handle is read; so does a handle or an argument
-// that does not convert, after the reads, and nothing is called. A handle
+// fallback result before any handle is read; so do, after the reads, a handle
+// or an argument that does not convert and a window of another process than
+// the host's (MayActOn), and nothing is called. A handle
 // property whose read throws (a receiver with a throwing getter, say) ends the
 // member with that exception pending and without calling the operation, since
 // the operation must never run on a handle that was not read.
@@ -92,6 +93,32 @@ inline bool ReadWindow(v8::Isolate* isolate, v8::Local<v8::Context> context,
   return true;
 }
 
+// Whose windows a page may act on. A handle in script is whatever number the
+// page chooses, so a member acts on a window only when it belongs to the
+// page's own process or to the main process its object found. The main
+// process is the member's data, which V8 keeps out of the page's reach; the
+// receiver's "ppid" is the page's to change and proves nothing. One window
+// query per handle, no process snapshot.
+
+// The main process id that SetupKivObject found (0 in single-process mode),
+// from the member's data.
+template <typename Info>
+DWORD MainProcessOf(const Info& info) {
+  v8::Local<v8::Value> data = info.Data();
+  return data->IsInt32() ? static_cast<DWORD>(data.template As<v8::Int32>()->Value()) : 0;
+}
+
+// False for a window of any other process. A handle that names no window (0,
+// a form that is gone) passes: no operation can act on it, and the exported
+// operations take the broadcast handles for none either.
+inline bool MayActOn(HWND window, DWORD main_process) {
+  // A process keeps its id for its whole life.
+  static const DWORD self = GetCurrentProcessId();
+  DWORD process = 0;
+  if (GetWindowThreadProcessId(window, &process) == 0) return true;
+  return process == self || (main_process != 0 && process == main_process);
+}
+
 // The handle properties a member reads, in the order it reads them.
 template <const char*... kNames>
 struct On {
@@ -104,6 +131,14 @@ struct On {
                    [[maybe_unused]] Windows* windows) {
     [[maybe_unused]] size_t next = 0;
     return (... && ReadWindow(isolate, context, receiver, kNames, &(*windows)[next++]));
+  }
+
+  // True when the member may act on every window it read.
+  static bool MayActOnAll(const Windows& windows, DWORD main_process) {
+    for (HWND window : windows) {
+      if (!MayActOn(window, main_process)) return false;
+    }
+    return true;
   }
 };
 
@@ -370,7 +405,8 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
   typename Windows::Windows windows;
   typename Arguments::Converted arguments;
   if (!Windows::Read(isolate, context, info.This(), &windows) ||
-      !Arguments::Convert(isolate, context, values, &arguments)) {
+      !Arguments::Convert(isolate, context, values, &arguments) ||
+      !Windows::MayActOnAll(windows, MainProcessOf(info))) {
     return Fallback::Set(info);
   }
   auto call = [&] {

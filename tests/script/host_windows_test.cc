@@ -1,0 +1,223 @@
+// Pages act only on their host's windows: a member called with the handle of a
+// window that belongs to another process than the page's own or the main
+// process its object found gives its fallback and leaves the window alone.
+// The other application's window is a window of the Win32 model made under
+// another process id.
+#include <gmock/gmock.h>
+#include <unistd.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "include/kiv.h"
+#include "model/control.h"
+#include "script_test.h"
+
+namespace kiv_script_test {
+namespace {
+
+using testing::IsEmpty;
+using testing::Not;
+
+// Every message the recording windows received, whatever it was.
+std::vector<std::pair<HWND, UINT>> received;
+
+LRESULT CALLBACK Recording(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  received.emplace_back(window, message);
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+constexpr wchar_t kRecordingClass[] = L"KivTestRecordingWindow";
+
+class HostWindowsTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    received.clear();
+    WNDCLASSEXW window_class = {};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = &Recording;
+    window_class.lpszClassName = kRecordingClass;
+    RegisterClassExW(&window_class);
+    folder_.Write("form.ico", IconFileBytes());
+  }
+  void TearDown() override {
+    host_.reset();
+    ScriptTest::TearDown();
+  }
+
+  // A visible, enabled top-level window with a system menu, of `process_id`
+  // (0: this process); what creating it received is dropped.
+  static HWND RecordingWindow(DWORD process_id) {
+    win32model::control::SetCreatingProcessId(process_id);
+    HWND window = CreateWindowExW(0, kRecordingClass, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300,
+                                  200, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    win32model::control::SetCreatingProcessId(0);
+    received.clear();
+    return window;
+  }
+
+  static std::string Handle(HWND window) {
+    return std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(window)));
+  }
+
+  // The messages `window` received since the last call.
+  static std::vector<UINT> TakeReceived(HWND window) {
+    std::vector<UINT> messages;
+    for (const auto& [to, message] : received) {
+      if (to == window) messages.push_back(message);
+    }
+    received.clear();
+    return messages;
+  }
+
+  std::optional<Host> host_;
+  TempFolder folder_;
+};
+
+// A process that is neither this one nor its parent.
+constexpr DWORD kOtherProcess = 0x7AB0;
+
+// Every member that acts on a window, with a receiver whose three handles
+// name `other`, and the member's fallback.
+std::vector<std::pair<std::string, std::string>> EveryMemberOn(const std::string& other,
+                                                               const std::string& icon) {
+  const std::string o = "Object.create(kiv, {topWindowHandle: {value: " + other +
+                        "}, browserWindowHandle: {value: " + other +
+                        "}, rendererWindowHandle: {value: " + other + "}})";
+  const std::string browser_only = "Object.create(kiv, {browserWindowHandle: {value: " + other + "}})";
+  return {
+      {o + ".restore(true)", "undefined"},
+      {o + ".move()", "undefined"},
+      {o + ".size()", "undefined"},
+      {o + ".minimize()", "undefined"},
+      {o + ".maximize()", "undefined"},
+      {o + ".close()", "undefined"},
+      {o + ".showSystemMenu(1, 2)", "undefined"},
+      {o + ".deleteSystemCommand(kiv.CLOSE)", "false"},
+      {o + ".enableSystemCommand(kiv.CLOSE, false)", "undefined"},
+      {o + ".insertSystemCommand(kiv.CLOSE, 0)", "false"},
+      {o + ".formState", "undefined"},
+      {o + ".formState = kiv.MINIMIZED", "1"},
+      {o + ".formActivation", "undefined"},
+      {o + ".setAsParentForm(true)", "undefined"},
+      {o + ".topMost", "undefined"},
+      {o + ".topMost = true", "true"},
+      {o + ".sizeTo(10, 10)", "undefined"},
+      {o + ".moveTo(5, 5)", "undefined"},
+      {o + ".formEnabled", "undefined"},
+      {o + ".formEnabled = false", "false"},
+      {o + ".focusForm()", "undefined"},
+      {o + ".transparency", "undefined"},
+      {o + ".transparency = 5", "5"},
+      {o + ".setAsTitleBarAreas(1, 2)", "undefined"},
+      {o + ".setAsNonBorderAreas(1, 2)", "undefined"},
+      {o + ".setAsSystemMenuIconAreas(1, 2)", "undefined"},
+      {o + ".setPopupFormSize(1, 2)", "undefined"},
+      {o + ".setPopupFormPosition(1, 2)", "undefined"},
+      {o + ".minWidth", "undefined"},
+      {o + ".minWidth = 5", "5"},
+      {o + ".getSize()", "undefined"},
+      {o + ".getPosition()", "undefined"},
+      {o + ".getWorkspaceRect()", "undefined"},
+      {o + ".setFormIcon('" + icon + "')", "false"},
+      {o + ".terminate()", "undefined"},
+      {o + ".cancelMode()", "undefined"},
+      {o + ".getMaximizedAdjustedBorderWidth()", "undefined"},
+      {browser_only + ".widgetWindowHandle", "undefined"},
+      {browser_only + ".rendererWindowHandle", "undefined"},
+  };
+}
+
+TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
+  host_.emplace();
+  SetupKiv();
+  const std::string icon = folder_.path() + "/form.ico";
+  const size_t count = EveryMemberOn("0", icon).size();
+  for (size_t i = 0; i < count; ++i) {
+    // A window of its own for every use, as one may close it.
+    HWND other = RecordingWindow(kOtherProcess);
+    SetForegroundWindow(host_->window(Role::kMain));
+    host_->TakeSent();
+    received.clear();
+    RECT before = {};
+    GetWindowRect(other, &before);
+    const auto [use, fallback] = EveryMemberOn(Handle(other), icon)[i];
+    SCOPED_TRACE(use);
+    EXPECT_EQ(Run(use), fallback);
+    EXPECT_THAT(TakeReceived(other), IsEmpty());
+    // The window is as it was, and the host heard nothing either.
+    if (!IsWindow(other)) {
+      ADD_FAILURE() << "the window is gone";
+      continue;
+    }
+    RECT after = {};
+    GetWindowRect(other, &after);
+    EXPECT_EQ(std::vector<LONG>({after.left, after.top, after.right, after.bottom}),
+              std::vector<LONG>({before.left, before.top, before.right, before.bottom}));
+    EXPECT_TRUE(IsWindowEnabled(other));
+    EXPECT_FALSE(IsIconic(other));
+    EXPECT_EQ(GetWindowLongPtrW(other, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(GetForegroundWindow(), host_->window(Role::kMain));
+    EXPECT_EQ(GetClassLongPtrW(other, GCLP_HICON), 0);
+    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(other, FALSE)),
+              GetMenuItemCount(GetSystemMenu(host_->window(Role::kMain), FALSE)));
+    EXPECT_THAT(host_->TakeSent(), IsEmpty());
+    DestroyWindow(other);
+  }
+}
+
+TEST_F(HostWindowsTest, MembersActOnWindowsOfThisProcessAndOfTheMainProcess) {
+  const DWORD parent = static_cast<DWORD>(getppid());
+  host_.emplace(parent);
+  kiv::SetSingleProcess(false);
+  SetupKiv();
+  host_->TakeSent();
+  // The main process's windows: the host's own.
+  EXPECT_EQ(Run("kiv.restore(); kiv.minWidth"), "0");
+  EXPECT_THAT(host_->TakeSent(), Not(IsEmpty()));
+  // Another window of the main process, and one of this process.
+  for (DWORD process : {parent, DWORD{0}}) {
+    HWND window = RecordingWindow(process);
+    SCOPED_TRACE(process);
+    EXPECT_EQ(Run("kiv.sizeTo.call({topWindowHandle: " + Handle(window) + "}, 10, 10).width"), "0");
+    EXPECT_THAT(TakeReceived(window), Not(IsEmpty()));
+  }
+  // A third process's window is another application's.
+  HWND other = RecordingWindow(kOtherProcess);
+  EXPECT_EQ(Run("kiv.sizeTo.call({topWindowHandle: " + Handle(other) + "}, 10, 10)"), "undefined");
+  EXPECT_THAT(TakeReceived(other), IsEmpty());
+}
+
+TEST_F(HostWindowsTest, APageCannotWidenWhatItMayActOn) {
+  // In single-process mode the parent is another application.
+  host_.emplace();
+  SetupKiv();
+  const std::string parent_window = Handle(RecordingWindow(static_cast<DWORD>(getppid())));
+  const std::string other = Handle(RecordingWindow(kOtherProcess));
+  const std::string other_id = std::to_string(kOtherProcess);
+  const std::string uses[] = {
+      "kiv.close.call({topWindowHandle: " + parent_window + "})",
+      // The receiver's ppid and singleProcess are the page's own data.
+      "kiv.close.call({ppid: " + other_id + ", singleProcess: false, topWindowHandle: " + other + "})",
+      "Object.create(kiv, {ppid: {value: " + other_id + "}, topWindowHandle: {value: " + other +
+          "}}).close()",
+      // A member bound to another receiver, or reached through a Proxy.
+      "kiv.close.bind({ppid: " + other_id + ", topWindowHandle: " + other + "})()",
+      "new Proxy(Object.create(kiv), {get: (t, k) => k === 'topWindowHandle' ? " + other + " : k === 'ppid' ? " +
+          other_id + " : t[k]}).close()",
+  };
+  for (const std::string& use : uses) {
+    SCOPED_TRACE(use);
+    received.clear();
+    EXPECT_EQ(Run(use), "undefined");
+    EXPECT_THAT(received, IsEmpty());
+  }
+  EXPECT_EQ(Run("kiv.ppid"), "0");
+}
+
+}  // namespace
+}  // namespace kiv_script_test
