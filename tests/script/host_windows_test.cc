@@ -170,6 +170,23 @@ TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
   }
 }
 
+// HWND_BROADCAST and (HWND)-1 name no window, though Win32 would deliver a
+// message sent to them to every top-level window, the host's and others'.
+TEST_F(HostWindowsTest, NoMemberReachesEveryWindowThroughABroadcastHandle) {
+  host_.emplace();
+  SetupKiv();
+  HWND other = RecordingWindow(kOtherProcess);
+  for (const char* broadcast : {"65535", "-1"}) {
+    for (const auto& [use, fallback] : EveryMemberOn(broadcast, folder_.path() + "/form.ico")) {
+      SCOPED_TRACE(use);
+      EXPECT_THAT(Run(use), Not(testing::StartsWith("throws")));
+      EXPECT_THAT(TakeReceived(other), IsEmpty());
+      EXPECT_THAT(host_->TakeSent(), IsEmpty());
+    }
+  }
+  EXPECT_TRUE(IsWindow(other));
+}
+
 TEST_F(HostWindowsTest, MembersActOnWindowsOfThisProcessAndOfTheMainProcess) {
   const DWORD parent = static_cast<DWORD>(getppid());
   host_.emplace(parent);
