@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form/protocol.h"
@@ -38,7 +39,14 @@ constexpr char kUsage[] =
     "                      terminated (exit 0) or the time is up (exit 3); the\n"
     "                      messages received are printed as JSON lines at the end\n"
     "  --timeout=MS        how long --serve waits (default 60000)\n"
-    "  --trace             print each message the host answers as it answers it\n"
+    "  --trace             print each message the host answers, its values decoded\n"
+    "                      (pairs as (x, y), commands by name), each under the one\n"
+    "                      it arrived inside of\n"
+    "  --strict            report on stderr, with file and line, every property a\n"
+    "                      page adds to kiv by assignment, and then exit 1\n"
+    "  --placement=X,Y,WIDTHxHEIGHT\n"
+    "                      the form's window rectangle when it is created\n"
+    "                      (default 100,100,800x600)\n"
     "  --help              this text\n"
     "\n"
     "switches (handed to the library's setters; a flag alone, a text as\n"
@@ -81,6 +89,13 @@ const Switch* FindSwitch(const std::string& name) {
 
 struct CommandLine {
   kiv_host::Options options;
+#if defined(KIV_HOST_WITH_V8)
+  kiv_host::PageOptions page_options;
+#else
+  struct {
+    bool strict = false;
+  } page_options;
+#endif
   bool serve = false;
   bool help = false;
   bool trace = false;
@@ -110,6 +125,17 @@ CommandLine Parse(int argc, char** argv) {
       line.options.framed = true;
     } else if (name == "trace" && flag_only) {
       line.trace = true;
+    } else if (name == "strict" && flag_only) {
+      line.page_options.strict = true;
+    } else if (name == "placement" && has_value) {
+      int x = 0, y = 0, width = 0, height = 0;
+      char end = 0;
+      if (std::sscanf(value.c_str(), "%d,%d,%dx%d%c", &x, &y, &width, &height, &end) != 4 || width <= 0 ||
+          height <= 0 || width > 32767 || height > 32767 || x < -32768 || x > 32767 || y < -32768 || y > 32767) {
+        line.error = "--placement takes X,Y,WIDTHxHEIGHT (e.g. --placement=100,100,800x600): " + arg;
+      } else {
+        line.options.form_rect = {x, y, x + width, y + height};
+      }
     } else if (name == "serve" && flag_only) {
       line.serve = true;
     } else if (name == "timeout" && has_value) {
@@ -156,14 +182,135 @@ void PrintMessages(kiv_host::ReferenceHost& host) {
   }
 }
 
-// "[host] main  FM_SIZE_TO  wParam 0x1  lParam 0x2580320  -> 0x2bc03e8"
-void Trace(const kiv_host::Received& each) {
-  std::printf("  [host] %-8s %-38s wParam 0x%X  lParam 0x%X  -> 0x%X\n", kiv_host::RoleName(each.window),
-              kiv_host::RecordedMessageName(each.message), static_cast<unsigned>(kiv::ReadInt32(each.wparam)),
-              static_cast<unsigned>(kiv::ReadInt32(each.lparam)),
-              static_cast<unsigned>(kiv::ReadInt32(each.result)));
-  std::fflush(stdout);
+// The name of a system command ("SC_MAXIMIZE"), or null. The low four bits
+// of WM_SYSCOMMAND's wParam are Windows' own.
+const char* CommandName(uint32_t command) {
+  switch (command & 0xFFF0u) {
+    case SC_SIZE: return "SC_SIZE";
+    case SC_MOVE: return "SC_MOVE";
+    case SC_MINIMIZE: return "SC_MINIMIZE";
+    case SC_MAXIMIZE: return "SC_MAXIMIZE";
+    case SC_CLOSE: return "SC_CLOSE";
+    case SC_RESTORE: return "SC_RESTORE";
+    case 0xF100: return "SC_KEYMENU";
+    case 0xF090: return "SC_MOUSEMENU";
+  }
+  return nullptr;
 }
+
+// One value of a traced message as its packing says: a pair as "(800, 600)",
+// a command by its name, a flag or an int in decimal, a window by its role.
+std::string Decoded(kiv::Packing packing, LONG_PTR value, kiv_host::ReferenceHost& host) {
+  char text[64];
+  switch (packing) {
+    case kiv::Packing::kPair: {
+      kiv::Pair pair = kiv::ReadPair(value);
+      std::snprintf(text, sizeof text, "(%d, %d)", pair.first, pair.second);
+      return text;
+    }
+    case kiv::Packing::kCommand:
+      if (const char* name = CommandName(static_cast<uint32_t>(value))) return name;
+      break;
+    case kiv::Packing::kWindow: {
+      HWND window = reinterpret_cast<HWND>(value);
+      const std::pair<HWND, const char*> roles[] = {{host.main_window(), "main"},
+                                                    {host.browser_window(), "browser"},
+                                                    {host.widget_window(), "widget"},
+                                                    {host.renderer_window(), "renderer"}};
+      for (const auto& role : roles) {
+        if (window == role.first) return std::string(role.second) + " window";
+      }
+      std::snprintf(text, sizeof text, "window 0x%X", static_cast<unsigned>(kiv::ReadInt32(value)));
+      return text;
+    }
+    case kiv::Packing::kUnused:
+      return std::string();
+    default:
+      break;
+  }
+  std::snprintf(text, sizeof text, "%d", kiv::ReadInt32(value));
+  return text;
+}
+
+// How the messages the host records carry their values: the protocol's
+// table for form messages, Windows' own packing for the standard ones.
+struct Packings {
+  kiv::Packing wparam, lparam, answer;
+};
+Packings PackingsOf(UINT message) {
+  using kiv::Packing;
+  if (const kiv::FormMessage* row = kiv::FindFormMessage(message)) return {row->wparam, row->lparam, row->answer};
+  switch (message) {
+    case WM_SYSCOMMAND: return {Packing::kCommand, Packing::kPair, Packing::kUnused};
+    case WM_SIZE: return {Packing::kInt32, Packing::kPair, Packing::kUnused};
+    case WM_NCHITTEST: return {Packing::kUnused, Packing::kPair, Packing::kInt32};
+    case WM_SETICON: return {Packing::kInt32, Packing::kInt32, Packing::kUnused};
+  }
+  return {Packing::kUnused, Packing::kUnused, Packing::kUnused};
+}
+
+// "  [host] main     FM_SIZE_TO  wParam 0  lParam (800, 600)  -> (800, 600)",
+// indented by two more for each message it arrived inside of.
+std::string TraceLine(const kiv_host::Received& each, kiv_host::ReferenceHost& host) {
+  Packings packings = PackingsOf(each.message);
+  std::string line(2 + 2 * static_cast<size_t>(each.depth), ' ');
+  char head[96];
+  std::snprintf(head, sizeof head, "[host] %-8s %s", kiv_host::RoleName(each.window),
+                kiv_host::RecordedMessageName(each.message));
+  line += head;
+  std::string wparam = Decoded(packings.wparam, static_cast<LONG_PTR>(each.wparam), host);
+  if (each.message == WM_SIZE && each.wparam < 3) {
+    const char* kinds[] = {"SIZE_RESTORED", "SIZE_MINIMIZED", "SIZE_MAXIMIZED"};
+    wparam = kinds[each.wparam];
+  }
+  std::string lparam = Decoded(packings.lparam, each.lparam, host);
+  std::string answer = Decoded(packings.answer, each.result, host);
+  if (each.message == WM_NCHITTEST) {
+    if (const char* name = kiv_host::HitTestName(each.result)) answer = name;
+  }
+  if (!wparam.empty()) line += "  wParam " + wparam;
+  if (!lparam.empty()) line += "  lParam " + lparam;
+  if (!answer.empty()) line += "  -> " + answer;
+  return line;
+}
+
+// The trace prints the messages in order of arrival, each under the one it
+// arrived inside of. The host tells of a message once it is answered, inner
+// ones first, so what a page's call caused is printed when its outermost
+// message is answered.
+class Tracer {
+ public:
+  explicit Tracer(kiv_host::ReferenceHost& host) : host_(host) {}
+
+  void Answered(const kiv_host::Received& each) {
+    // The answered ones waiting deeper than this one arrived inside it.
+    Node node{each, {}};
+    size_t first = waiting_.size();
+    while (first > 0 && waiting_[first - 1].message.depth > each.depth) --first;
+    for (size_t i = first; i < waiting_.size(); ++i) node.children.push_back(std::move(waiting_[i]));
+    waiting_.resize(first);
+    if (each.depth > 0) {
+      waiting_.push_back(std::move(node));
+      return;
+    }
+    Print(node);
+    std::fflush(stdout);
+  }
+
+ private:
+  struct Node {
+    kiv_host::Received message;
+    std::vector<Node> children;
+  };
+
+  void Print(const Node& node) {
+    std::printf("%s\n", TraceLine(node.message, host_).c_str());
+    for (const Node& child : node.children) Print(child);
+  }
+
+  kiv_host::ReferenceHost& host_;
+  std::vector<Node> waiting_;
+};
 
 // Answers form messages from other processes until the form is gone. Sent
 // messages are delivered while the thread looks at its queue, so the loop
@@ -205,10 +352,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kiv-host: the host windows could not be created\n");
     return 2;
   }
-  if (line.trace) host.on_answered = &Trace;
+  Tracer tracer(host);
+  if (line.trace) host.on_answered = [&tracer](const kiv_host::Received& each) { tracer.Answered(each); };
   if (line.serve) return Serve(host, line.timeout_ms);
 #if defined(KIV_HOST_WITH_V8)
-  return kiv_host::RunPage(host, line.pages, stdout, stderr);
+  return kiv_host::RunPage(host, line.pages, line.page_options, stdout, stderr);
 #else
   std::fprintf(stderr, "kiv-host: this build has no V8 and cannot run pages; use --serve\n");
   return 2;

@@ -15,9 +15,31 @@
 namespace kiv_host {
 namespace {
 
+// A timer a page set: its callback and arguments, due at a time of kiv-host's
+// own clock (milliseconds since the page's top level ended).
+struct Timer {
+  int id;
+  double due;
+  v8::Global<v8::Function> callback;
+  std::vector<v8::Global<v8::Value>> arguments;
+};
+
+// Pending timers at most, and callbacks run at most: a page that sets timers
+// without end is stopped, not followed.
+constexpr size_t kMaxPendingTimers = 10000;
+constexpr size_t kMaxTimerRuns = 100000;
+// setTimeout's longest delay, as browsers keep it (a 32-bit signed count).
+constexpr double kMaxDelay = 2147483647.0;
+
 struct Io {
   ReferenceHost* host;
   FILE* out;
+  FILE* err;
+  std::vector<Timer> timers;
+  int last_timer_id = 0;
+  double now = 0;
+  int strict_reports = 0;
+  std::vector<std::string> pages;
 };
 
 v8::Local<v8::String> Text(v8::Isolate* isolate, const char* text) {
@@ -50,6 +72,8 @@ std::string Utf8(v8::Isolate* isolate, v8::Local<v8::Value> value) {
 
 // console.log: the arguments separated by spaces; strings as they are,
 // objects and arrays as JSON, everything else as String() gives it.
+// console.info writes the same to out, console.warn and console.error to err.
+template <bool kToErr>
 void Log(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
@@ -67,10 +91,108 @@ void Log(const v8::FunctionCallbackInfo<v8::Value>& info) {
     }
     line += Utf8(isolate, value);
   }
-  FILE* out = IoOf(info).out;
+  FILE* out = kToErr ? IoOf(info).err : IoOf(info).out;
   std::fprintf(out, "%s\n", line.c_str());
   std::fflush(out);
 }
+
+// JSON.stringify's text of a value, or String()'s where JSON has none.
+std::string JsonText(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value) {
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::String> json;
+  if (v8::JSON::Stringify(context, value).ToLocal(&json)) return Utf8(isolate, json);
+  return Utf8(isolate, value);
+}
+
+// host.expect(actual, expected, what): throws an Error naming what and both
+// values when their JSON differs, so the page's file and line are reported.
+void Expect(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  std::string got = JsonText(isolate, context, info[0]);
+  std::string wanted = JsonText(isolate, context, info[1]);
+  if (got == wanted) return;
+  std::string what = info.Length() > 2 && !info[2]->IsUndefined() ? Utf8(isolate, info[2]) : "host.expect";
+  std::string text = what + ": got " + got + ", expected " + wanted;
+  isolate->ThrowException(v8::Exception::Error(
+      v8::String::NewFromUtf8(isolate, text.c_str()).FromMaybe(v8::Local<v8::String>())));
+}
+
+// setTimeout(callback, ms, ...arguments): the timer's id.
+void SetTimeout(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  Io& io = IoOf(info);
+  if (info.Length() < 1 || !info[0]->IsFunction()) {
+    isolate->ThrowException(v8::Exception::TypeError(Text(isolate, "setTimeout takes a function")));
+    return;
+  }
+  if (io.timers.size() >= kMaxPendingTimers) {
+    isolate->ThrowException(v8::Exception::RangeError(Text(isolate, "too many pending timers")));
+    return;
+  }
+  double delay = 0;
+  if (info.Length() > 1 && !info[1]->NumberValue(context).To(&delay)) return;
+  if (!(delay > 0)) delay = 0;  // NaN and negative delays as 0
+  if (delay > kMaxDelay) delay = kMaxDelay;
+  Timer timer;
+  timer.id = io.last_timer_id = io.last_timer_id % 0x7FFFFFFF + 1;
+  timer.due = io.now + delay;
+  timer.callback.Reset(isolate, info[0].As<v8::Function>());
+  for (int i = 2; i < info.Length(); ++i) timer.arguments.emplace_back(isolate, info[i]);
+  io.timers.push_back(std::move(timer));
+  info.GetReturnValue().Set(io.last_timer_id);
+}
+
+// clearTimeout(id): the timer does not run; any other value does nothing.
+void ClearTimeout(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  Io& io = IoOf(info);
+  if (info.Length() < 1 || !info[0]->IsInt32()) return;
+  int id = info[0].As<v8::Int32>()->Value();
+  for (size_t i = 0; i < io.timers.size(); ++i) {
+    if (io.timers[i].id == id) {
+      io.timers.erase(io.timers.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+// The page's file and line that the running code was called from.
+std::string PageLocation(v8::Isolate* isolate, const Io& io) {
+  v8::Local<v8::StackTrace> stack = v8::StackTrace::CurrentStackTrace(isolate, 16);
+  for (int i = 0; i < stack->GetFrameCount(); ++i) {
+    v8::Local<v8::StackFrame> frame = stack->GetFrame(isolate, i);
+    std::string file = Utf8(isolate, frame->GetScriptName());
+    for (const std::string& page : io.pages) {
+      if (file == page) return file + ":" + std::to_string(frame->GetLineNumber());
+    }
+  }
+  return "kiv-host";
+}
+
+// --strict: an assignment that adds an own property to kiv (the proxy on
+// kiv's prototype calls this with the property's name).
+void ReportAddedProperty(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  Io& io = IoOf(info);
+  ++io.strict_reports;
+  std::fprintf(io.err, "%s: strict: kiv.%s = ... adds a property of the page's own: kiv has no member %s\n",
+               PageLocation(isolate, io).c_str(), Utf8(isolate, info[0]).c_str(), Utf8(isolate, info[0]).c_str());
+  std::fflush(io.err);
+}
+
+// Puts a proxy between kiv and its prototype whose set trap sees every
+// assignment of a property kiv does not have, and lets it go on as before.
+constexpr char kWatchAdditions[] = R"js(
+(function (kiv, report) {
+  Object.setPrototypeOf(kiv, new Proxy(Object.getPrototypeOf(kiv), {
+    set(target, key, value, receiver) {
+      if (receiver === kiv) report(String(key));
+      return Reflect.set(target, key, value, receiver);
+    }
+  }));
+})
+)js";
 
 // host.messages(): dispatches what waits in the host's queue, then returns
 // the messages recorded since the previous call.
@@ -170,13 +292,19 @@ void InstallGlobals(v8::Local<v8::Context> context, Io* io) {
   v8::Local<v8::Object> global = context->Global();
 
   v8::Local<v8::Object> console = v8::Object::New(isolate);
-  AddFunction(context, console, "log", &Log, data);
+  AddFunction(context, console, "log", &Log<false>, data);
+  AddFunction(context, console, "info", &Log<false>, data);
+  AddFunction(context, console, "warn", &Log<true>, data);
+  AddFunction(context, console, "error", &Log<true>, data);
   Set(context, global, "console", console);
+  AddFunction(context, global, "setTimeout", &SetTimeout, data);
+  AddFunction(context, global, "clearTimeout", &ClearTimeout, data);
 
   v8::Local<v8::Object> host = v8::Object::New(isolate);
   AddFunction(context, host, "messages", &Messages, data);
   AddFunction(context, host, "form", &Form, data);
   AddFunction(context, host, "hitTest", &HitTest, data);
+  AddFunction(context, host, "expect", &Expect, data);
   v8::Local<v8::Object> windows = v8::Object::New(isolate);
   Set(context, windows, "main", HandleValue(isolate, io->host->main_window()));
   Set(context, windows, "browser", HandleValue(isolate, io->host->browser_window()));
@@ -225,6 +353,58 @@ bool ReadFile(const std::string& path, std::string* text) {
   return true;
 }
 
+// --strict: watches the assignments to kiv (see kWatchAdditions).
+bool WatchKiv(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> kiv, Io* io,
+              FILE* err) {
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Script> script;
+  v8::Local<v8::Value> made;
+  v8::Local<v8::Function> report;
+  if (!v8::Script::Compile(context, Text(isolate, kWatchAdditions)).ToLocal(&script) ||
+      !script->Run(context).ToLocal(&made) || !made->IsFunction() ||
+      !v8::Function::New(context, &ReportAddedProperty, v8::External::New(isolate, io)).ToLocal(&report)) {
+    Report(isolate, context, try_catch, "kiv-host --strict", err);
+    return false;
+  }
+  v8::Local<v8::Value> arguments[] = {kiv, report};
+  if (made.As<v8::Function>()->Call(context, context->Global(), 2, arguments).IsEmpty()) {
+    Report(isolate, context, try_catch, "kiv-host --strict", err);
+    return false;
+  }
+  return true;
+}
+
+// Runs the due timers, earliest first (in the order they were set for one
+// time), until none is left; false when a callback threw or there were too
+// many.
+bool RunTimers(v8::Isolate* isolate, v8::Local<v8::Context> context, Io* io, FILE* err) {
+  for (size_t runs = 0; !io->timers.empty(); ++runs) {
+    if (runs == kMaxTimerRuns) {
+      std::fprintf(err, "kiv-host: stopped after %zu timer callbacks\n", kMaxTimerRuns);
+      return false;
+    }
+    size_t next = 0;
+    for (size_t i = 1; i < io->timers.size(); ++i) {
+      if (io->timers[i].due < io->timers[next].due) next = i;
+    }
+    Timer timer = std::move(io->timers[next]);
+    io->timers.erase(io->timers.begin() + static_cast<std::ptrdiff_t>(next));
+    io->now = timer.due;
+    v8::HandleScope scope(isolate);
+    std::vector<v8::Local<v8::Value>> arguments;
+    for (const v8::Global<v8::Value>& each : timer.arguments) arguments.push_back(each.Get(isolate));
+    v8::TryCatch try_catch(isolate);
+    if (timer.callback.Get(isolate)
+            ->Call(context, context->Global(), static_cast<int>(arguments.size()), arguments.data())
+            .IsEmpty()) {
+      Report(isolate, context, try_catch, "setTimeout callback", err);
+      return false;
+    }
+    io->host->DispatchWaiting();
+  }
+  return true;
+}
+
 // Compiles and runs one file; false when it threw or did not compile.
 bool RunScript(v8::Isolate* isolate, v8::Local<v8::Context> context, const std::string& path,
                const std::string& text, FILE* err) {
@@ -243,7 +423,8 @@ bool RunScript(v8::Isolate* isolate, v8::Local<v8::Context> context, const std::
 
 }  // namespace
 
-int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, FILE* out, FILE* err) {
+int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const PageOptions& options, FILE* out,
+            FILE* err) {
   std::vector<std::string> texts(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
     if (!ReadFile(paths[i], &texts[i])) {
@@ -262,12 +443,23 @@ int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, FILE* ou
     v8::HandleScope handle_scope(isolate);
     v8::Local<v8::Context> context = v8::Context::New(isolate);
     v8::Context::Scope context_scope(context);
-    Io io = {&host, out};
+    Io io;
+    io.host = &host;
+    io.out = out;
+    io.err = err;
+    io.pages = paths;
     InstallGlobals(context, &io);
     // As a CEF host does when a context is made: inside it, on its thread.
-    kiv::SetupKivObject(context->Global());
+    v8::Local<v8::Object> kiv_object = kiv::SetupKivObject(context->Global());
+    if (options.strict && !kiv_object.IsEmpty() && !WatchKiv(isolate, context, kiv_object, &io, err)) status = 2;
     for (size_t i = 0; i < paths.size() && status == 0; ++i) {
       if (!RunScript(isolate, context, paths[i], texts[i], err)) status = 1;
+    }
+    if (status == 0 && !RunTimers(isolate, context, &io, err)) status = 1;
+    io.timers.clear();
+    if (status == 0 && io.strict_reports > 0) {
+      std::fprintf(err, "kiv-host: --strict: %d report(s)\n", io.strict_reports);
+      status = 1;
     }
     // What the page's calls left in the queue (the close after "terminate",
     // a posted WM_SIZE) is still carried out before the host ends.

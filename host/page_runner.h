@@ -1,6 +1,7 @@
 // Runs one page script in a fresh V8 isolate and context with the "kiv" object
 // that SetupKivObject builds, as a CEF host does for every new context, plus
-// the kiv-host extras: console.log and the host object.
+// the kiv-host extras: console, setTimeout and clearTimeout, and the host
+// object.
 #ifndef KIV_HOST_PAGE_RUNNER_H_
 #define KIV_HOST_PAGE_RUNNER_H_
 
@@ -17,7 +18,16 @@ namespace kiv_host {
 // they ran to their end, 1 when one threw (the exception, with its file and
 // line, goes to err; later files do not run) and 2 when a file cannot be
 // read. console.log writes to out.
-int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, FILE* out, FILE* err);
+//
+// After the scripts' top level, the timers they set (setTimeout) run in order
+// of their time, without real waiting. With strict, every own property a
+// page adds to "kiv" by assignment is reported on err with its file and line,
+// and the run then gives 1.
+struct PageOptions {
+  bool strict = false;
+};
+int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const PageOptions& options, FILE* out,
+            FILE* err);
 
 }  // namespace kiv_host
 

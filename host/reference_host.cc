@@ -218,8 +218,10 @@ LRESULT ReferenceHost::Record(HWND window, UINT message, WPARAM wparam, LPARAM l
   // Other processes may send without end; the record stops growing at a
   // bound rather than without one.
   record = record && index < kMaxRecorded;
-  if (record) received_.push_back({role, message, wparam, lparam, 0});
+  if (record) received_.push_back({role, message, wparam, lparam, 0, answering_});
+  if (record) ++answering_;
   LRESULT result = answer();
+  if (record) --answering_;
   if (record && index < received_.size()) {
     received_[index].result = result;
     if (on_answered) on_answered(received_[index]);

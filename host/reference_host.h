@@ -50,6 +50,9 @@ struct Received {
   WPARAM wparam;
   LPARAM lparam;
   LRESULT result;
+  // How many recorded messages were being answered when it arrived: 0 for
+  // one the page's call sent, 1 for one sent while answering that one, ...
+  int depth;
 };
 
 // The protocol's name of a message the host records ("FM_SIZE_TO",
@@ -129,6 +132,7 @@ class ReferenceHost {
   bool destroying_ = false;  // the host's own teardown: no WM_QUIT for it
   Kept last_kept_;  // what kiv::host kept when the form was destroyed
   std::vector<Received> received_;
+  int answering_ = 0;  // recorded messages being answered now
 };
 
 }  // namespace kiv_host

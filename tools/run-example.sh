@@ -91,8 +91,9 @@ for arg in "$@"; do
   fi
 done
 [[ ${#pages[@]} -gt 0 ]] || pages=("$root"/examples/*.js)
-printf '\nLines starting with [host] are the messages the host received, as it answered them:\n'
-printf 'the window, the message, its wParam and lParam, and the answer (all 32-bit, in hex).\n'
+printf '\nLines starting with [host] are the messages the host received, as it answered them: the\n'
+printf 'window, the message, its wParam and lParam, and the answer, decoded (pairs as (x, y), commands\n'
+printf 'by name); a message that arrived while another was answered is indented under it.\n'
 failed=0
 for page in "${pages[@]}"; do
   [[ -f $page ]] || { echo "no page $page" >&2; failed=1; continue; }

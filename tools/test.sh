@@ -287,8 +287,9 @@ stage_bench() {
 # types/kiv.d.ts checked by the pinned TypeScript compiler against the example
 # and test pages (the linux stage then runs it as a test too).
 stage_types() {
-  types/node_modules/.bin/tsc -p types/tsconfig.json || return 1
-  echo "types/kiv.d.ts checked against $(ls examples/*.js tests/pages/*.js | wc -l) pages"
+  types/node_modules/.bin/tsc -p types/tsconfig.check.json || return 1
+  types/node_modules/.bin/tsc -p tests/types/dom_page/tsconfig.json || return 1
+  echo "types/kiv.d.ts checked against $(ls examples/*.js tests/pages/*.js | wc -l) pages, and beside lib dom"
 }
 
 # --- driver ------------------------------------------------------------------

@@ -1,10 +1,26 @@
 // What kiv-host, the reference host, gives page scripts besides "kiv":
-// console.log and the host object. A page in a real CEF host has neither.
+// console, setTimeout and clearTimeout, and the host object. A page in a real
+// CEF host has the first ones from the browser, and no host object. Declared
+// so that they merge with lib "dom" (a page project may use both).
 
-declare const console: {
+interface Console {
   /** One line on stdout: strings as they are, objects and arrays as JSON. */
-  log(...values: unknown[]): void;
-};
+  log(...data: any[]): void;
+  /** As log. */
+  info(...data: any[]): void;
+  /** As log, on stderr. */
+  warn(...data: any[]): void;
+  /** As log, on stderr. */
+  error(...data: any[]): void;
+}
+declare var console: Console;
+
+/**
+ * Runs callback once the page's scripts have run to their end, after the
+ * timers due earlier: kiv-host keeps time of its own and does not wait.
+ */
+declare function setTimeout(callback: (...args: any[]) => void, ms?: number, ...args: any[]): number;
+declare function clearTimeout(id: number | undefined): void;
 
 /** The four windows of the reference host. */
 type KivHostWindow = "main" | "browser" | "widget" | "renderer";
@@ -58,6 +74,12 @@ interface KivHost {
   form(): KivHostForm;
   /** The form's WM_NCHITTEST answer by name ("HTCAPTION") for a point in its client area. */
   hitTest(x: number, y: number): string;
+  /**
+   * Compares actual with expected as JSON and throws, naming what and both
+   * values, when they differ: kiv-host then exits 1 with the page's file and
+   * line.
+   */
+  expect(actual: unknown, expected: unknown, what?: string): void;
   /** The host's window handles, as "kiv" gives them (form: the one "topWindowHandle" names). */
   readonly windows: {
     readonly main: number;
