@@ -93,6 +93,8 @@ TEST(DiscoveryAppDirectoryContract, CanUseNodeNeedsBothLibrariesBesideTheExecuta
     Entry node;
     Entry uv;
     bool expected;
+    const wchar_t* node_name = L"node.dll";
+    const wchar_t* uv_name = L"uv.dll";
   };
   const Case cases[] = {
       {"both files", kFile, kFile, true},
@@ -101,12 +103,13 @@ TEST(DiscoveryAppDirectoryContract, CanUseNodeNeedsBothLibrariesBesideTheExecuta
       {"neither", kNone, kNone, false},
       {"a folder named node.dll", kFolder, kFile, true},
       {"a folder named uv.dll", kFile, kFolder, true},
+      {"names in another case", kFile, kFile, true, L"NODE.DLL", L"Uv.Dll"},  // file names ignore case
   };
   for (const Case& each : cases) {
     ScratchFolder folder;
     ASSERT_TRUE(folder.ok());
     std::wstring copy = CopyProgram(folder);
-    for (auto [entry, name] : {std::pair{each.node, L"node.dll"}, std::pair{each.uv, L"uv.dll"}}) {
+    for (auto [entry, name] : {std::pair{each.node, each.node_name}, std::pair{each.uv, each.uv_name}}) {
       if (entry == kFile) folder.AddFile(name);
       if (entry == kFolder) folder.AddFolder(name);
     }

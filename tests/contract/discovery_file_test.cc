@@ -95,6 +95,28 @@ TEST(DiscoveryFileContract, AttributesOfFoldersFilesAndMissingPaths) {
   }
 }
 
+TEST(DiscoveryFileContract, FileNamesAreFoundWithoutRegardToCase) {
+  ScratchFolder folder;
+  ASSERT_TRUE(folder.ok());
+  folder.AddFile(L"node.dll");
+  folder.AddFolder(L"Libs");
+  folder.AddFile(L"Libs\\uv.dll");
+  std::wstring upper = folder.path();
+  for (wchar_t& c : upper) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  EXPECT_EQ(Attributes(folder.path() + L"\\NODE.DLL"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+  EXPECT_EQ(Attributes(upper + L"\\Node.Dll"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+  EXPECT_EQ(Attributes(upper + L"\\LIBS\\UV.DLL"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+  EXPECT_EQ(Attributes(folder.path() + L"\\libs\\"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  SetLastError(0);
+  EXPECT_EQ(Attributes(upper + L"\\LIBS\\NONE.DLL"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  SetLastError(0);
+  EXPECT_EQ(Attributes(upper + L"\\NONE\\UV.DLL"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
 TEST(DiscoveryFileContract, FoldersAndCopiesAreMadeAndRemovedAsWindowsDoes) {
   ScratchFolder folder;
   ASSERT_TRUE(folder.ok());

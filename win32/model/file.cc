@@ -2,10 +2,12 @@
 // drive Z: is the Linux root, both separators are accepted, and a path
 // without a drive is taken relative to the current directory (or, with a
 // leading separator, to the root of drive Z:). Other drives do not exist.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -19,6 +21,54 @@
 using namespace win32model;
 
 namespace win32model {
+namespace {
+
+// The entry of directory whose name equals name without regard to case, as
+// Windows compares file names (upper-cased), or empty for none.
+std::string EntryNamed(const std::string& directory, const std::string& name) {
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return "";
+  const std::wstring wanted = UpperCase(Utf8ToWide(name));
+  std::string found;
+  while (dirent* entry = readdir(listing)) {
+    if (UpperCase(Utf8ToWide(entry->d_name)) == wanted) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
+// Wine finds files without regard to case: every component of the path that
+// does not exist as written is looked up in its directory; from the first
+// that is not found on, the path stays as written (a file to be made).
+std::string MatchCase(const std::string& path) {
+  struct stat info;
+  if (path.empty() || lstat(path.c_str(), &info) == 0) return path;
+  std::string matched = path[0] == '/' ? "/" : "";
+  auto in_matched = [&](const std::string& name) {
+    return matched + (matched.empty() || matched.back() == '/' ? "" : "/") + name;
+  };
+  size_t at = 0;
+  while (at < path.size()) {
+    size_t end = std::min(path.find('/', at), path.size());
+    std::string component = path.substr(at, end - at);
+    at = end + 1;
+    if (component.empty()) continue;
+    std::string candidate = in_matched(component);
+    if (lstat(candidate.c_str(), &info) != 0) {
+      std::string entry = component == "." || component == ".." ? "" : EntryNamed(matched, component);
+      if (entry.empty()) return candidate + path.substr(end);
+      candidate = in_matched(entry);
+    }
+    matched = candidate;
+  }
+  if (path.back() == '/' && matched.back() != '/') matched += '/';
+  return matched;
+}
+
+}  // namespace
 
 std::string LinuxPathOf(const std::wstring& path) {
   std::wstring rest = path;
@@ -31,7 +81,7 @@ std::string LinuxPathOf(const std::wstring& path) {
   for (wchar_t& c : rest) {
     if (c == L'\\') c = L'/';
   }
-  return WideToUtf8(rest);
+  return MatchCase(WideToUtf8(rest));
 }
 
 std::wstring WindowsPathOf(const std::string& path) {

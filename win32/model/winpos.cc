@@ -103,16 +103,40 @@ void Notify(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   SendMessageW(window, message, wparam, lparam);
 }
 
+// Every top-level window of a thread, hidden ones too, in Z order.
+std::vector<HWND> TopLevelWindowsOf(DWORD thread_id) {
+  std::vector<HWND> windows;
+  Lock lock(GetState().mutex);
+  for (HWND top : GetState().top_level) {
+    Window* record = FindWindowRecord(top);
+    if (record != nullptr && record->thread_id == thread_id) windows.push_back(top);
+  }
+  return windows;
+}
+
 // The old and the new active window are told with WM_NCACTIVATE and
 // WM_ACTIVATE, the old one first, each naming the other in lParam; the high
-// word of WM_ACTIVATE's wParam tells whether the window is minimised.
+// word of WM_ACTIVATE's wParam tells whether the window is minimised. When
+// activation passes from one thread to another (or to none, or from none),
+// every top-level window of each hears WM_ACTIVATEAPP between the two, with
+// the other thread's id.
 void NotifyActivation(HWND previous, HWND next) {
-  if (previous != nullptr && IsWindow(previous)) {
+  DWORD old_thread = previous != nullptr ? GetWindowThreadProcessId(previous, nullptr) : 0;
+  DWORD new_thread = next != nullptr ? GetWindowThreadProcessId(next, nullptr) : 0;
+  if (old_thread != 0) {
     Notify(previous, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(next));
     Notify(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(previous) ? 1 : 0),
            reinterpret_cast<LPARAM>(next));
   }
-  if (next != nullptr && IsWindow(next)) {
+  if (old_thread != new_thread) {
+    if (old_thread != 0) {
+      for (HWND each : TopLevelWindowsOf(old_thread)) Notify(each, WM_ACTIVATEAPP, FALSE, new_thread);
+    }
+    if (new_thread != 0) {
+      for (HWND each : TopLevelWindowsOf(new_thread)) Notify(each, WM_ACTIVATEAPP, TRUE, old_thread);
+    }
+  }
+  if (new_thread != 0 && IsWindow(next)) {
     Notify(next, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(previous));
     Notify(next, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(next) ? 1 : 0), reinterpret_cast<LPARAM>(previous));
   }
@@ -131,6 +155,8 @@ void Deactivate(DWORD thread_id) {
     if (foreground == nullptr || foreground->thread_id == thread_id) GetState().foreground = nullptr;
   }
   NotifyActivation(previous, nullptr);
+  // Without an active window the calling thread keeps no focus either.
+  if (previous != nullptr && thread_id == GetCurrentThreadId() && GetActiveWindow() == nullptr) SetFocus(nullptr);
 }
 
 // One change of place, size, Z order or visibility, with its notifications:
@@ -263,8 +289,7 @@ void ActivateNext(HWND leaving) {
 // changed, SWP_NOSIZE | SWP_NOMOVE when the window stays where it is.
 UINT ChangeState(HWND window, int command, RECT* target) {
   if (command == SW_MINIMIZE) {
-    HWND focus = GetFocus();
-    if (focus != nullptr && (focus == window || IsChild(window, focus))) SetFocus(nullptr);
+    if (GetFocus() == window) SetFocus(nullptr);  // a child of it keeps the focus
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
     if (record == nullptr || (record->style & WS_MINIMIZE)) return SWP_NOSIZE | SWP_NOMOVE;
@@ -276,7 +301,9 @@ UINT ChangeState(HWND window, int command, RECT* target) {
     return kStateChanged | kNoCopyBits;
   }
   bool maximize = command == SW_MAXIMIZE;
-  bool from_minimized = false;
+  bool from_minimized = IsIconic(window) != FALSE;
+  // A minimised window may refuse to open again.
+  if (from_minimized && !SendMessageW(window, WM_QUERYOPEN, 0, 0)) return SWP_NOSIZE | SWP_NOMOVE;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
@@ -584,9 +611,10 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     SendMessageW(window, WM_SIZE, kind, size);
     SendMessageW(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
   }
-  if ((style & WS_MINIMIZE) && IsWindow(window) && !IsIconic(window)) {
-    // A window coming back from minimised gets the focus and, at the top
-    // level, a WM_ACTIVATE even when it was active already.
+  if ((style & WS_MINIMIZE) && IsWindow(window)) {
+    // A window that was minimised gets the focus (refused while it still
+    // is) and, at the top level, a WM_ACTIVATE even when it was active
+    // already.
     SetFocus(window);
     if (!child) SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
   }
@@ -762,6 +790,10 @@ HWND WINAPI SetFocus(HWND window) {
       Window* record = RecordOrFail(window);
       if (record == nullptr) return nullptr;
       if (record->thread_id != GetCurrentThreadId()) return nullptr;
+      // A minimised or disabled window, or one inside such, takes no focus.
+      for (Window* each = record; each != nullptr; each = FindWindowRecord(each->parent)) {
+        if (each->style & (WS_MINIMIZE | WS_DISABLED)) return nullptr;
+      }
       HWND root = GetAncestor(window, GA_ROOT);
       if (QueueOf(GetCurrentThreadId()).active != root) inactive_root = root;
     }
