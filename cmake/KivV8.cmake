@@ -23,6 +23,8 @@ include_guard(GLOBAL)
 
 set(KIV_LIBNODE_DIR "${PROJECT_SOURCE_DIR}/build/deps/libnode" CACHE PATH
     "Linux tier: where tools/fetch-libnode.sh unpacked Debian's libnode (V8 10.2)")
+set(KIV_NODE_PACKAGES_DIR "${PROJECT_SOURCE_DIR}/build/deps/node" CACHE PATH
+    "Where tools/fetch-node.sh unpacks Node.js's official Linux builds (V8 11.3 to 14.6)")
 set(KIV_V8_INCLUDE_DIR "" CACHE PATH
     "Folder holding v8.h and v8-version.h (Windows: the host's V8; Linux: overrides KIV_LIBNODE_DIR)")
 set(KIV_V8_LIBRARIES "" CACHE STRING
@@ -48,6 +50,16 @@ function(kiv_v8_header_version include_dir out)
   set(${out} "${major}.${minor}" PARENT_SCOPE)
 endfunction()
 
+# The C++ standard that V8 "major.minor"'s headers need into <out>: from 13.0
+# on they refuse anything below C++20.
+function(kiv_v8_cxx_standard version out)
+  if(version VERSION_GREATER_EQUAL 13.0)
+    set(${out} 20 PARENT_SCOPE)
+  else()
+    set(${out} 17 PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Fails the configuration unless the library reports the headers' version.
 # The result is kept in the cache for as long as the inputs stay the same.
 function(kiv_v8_check_library include_dir libraries header_version)
@@ -66,11 +78,12 @@ int main() {
 }
 ]=])
   set(flags "-DINCLUDE_DIRECTORIES=${include_dir}")
+  kiv_v8_cxx_standard("${header_version}" standard)
   if(CMAKE_CROSSCOMPILING)
     try_compile(linked "${dir}/build" "${dir}/v8_version.cc"
       CMAKE_FLAGS ${flags}
       LINK_LIBRARIES ${libraries}
-      CXX_STANDARD 17
+      CXX_STANDARD ${standard}
       OUTPUT_VARIABLE output)
     if(NOT linked)
       message(FATAL_ERROR
@@ -82,7 +95,7 @@ int main() {
     try_run(ran linked "${dir}/build" "${dir}/v8_version.cc"
       CMAKE_FLAGS ${flags}
       LINK_LIBRARIES ${libraries}
-      CXX_STANDARD 17
+      CXX_STANDARD ${standard}
       COMPILE_OUTPUT_VARIABLE output
       RUN_OUTPUT_VARIABLE run_output)
     if(NOT linked)
@@ -144,7 +157,8 @@ kiv_v8_check_library("${kiv_v8_include_dir}" "${kiv_v8_libraries}" "${KIV_V8_VER
 add_library(kiv_v8 INTERFACE)
 target_include_directories(kiv_v8 SYSTEM INTERFACE "${kiv_v8_include_dir}")
 target_link_libraries(kiv_v8 INTERFACE ${kiv_v8_libraries})
-target_compile_features(kiv_v8 INTERFACE cxx_std_17)
+kiv_v8_cxx_standard("${KIV_V8_VERSION}" kiv_v8_standard)
+target_compile_features(kiv_v8 INTERFACE cxx_std_${kiv_v8_standard})
 if(KIV_V8_NO_RTTI)
   target_compile_options(kiv_v8 INTERFACE
     $<$<COMPILE_LANGUAGE:CXX>:$<IF:$<CXX_COMPILER_ID:MSVC>,/GR-,-fno-rtti>>)

@@ -11,6 +11,7 @@
 
 #include "form/protocol.h"
 #include "kiv.h"
+#include "script/v8_versions.h"
 
 namespace kiv_host {
 namespace {
@@ -58,7 +59,7 @@ v8::Local<v8::Integer> HandleValue(v8::Isolate* isolate, HWND window) {
 
 void Set(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const char* key,
          v8::Local<v8::Value> value) {
-  object->Set(context, Text(context->GetIsolate(), key), value).Check();
+  object->Set(context, Text(v8::Isolate::GetCurrent(), key), value).Check();
 }
 
 Io& IoOf(const v8::FunctionCallbackInfo<v8::Value>& info) {
@@ -217,7 +218,7 @@ void Messages(const v8::FunctionCallbackInfo<v8::Value>& info) {
 }
 
 v8::Local<v8::Object> AreaObject(v8::Local<v8::Context> context, const Area& area) {
-  v8::Isolate* isolate = context->GetIsolate();
+  v8::Isolate* isolate = v8::Isolate::GetCurrent();
   v8::Local<v8::Object> object = v8::Object::New(isolate);
   Set(context, object, "width", v8::Integer::New(isolate, area.width));
   Set(context, object, "height", v8::Integer::New(isolate, area.height));
@@ -287,7 +288,7 @@ void AddFunction(v8::Local<v8::Context> context, v8::Local<v8::Object> object, c
 }
 
 void InstallGlobals(v8::Local<v8::Context> context, Io* io) {
-  v8::Isolate* isolate = context->GetIsolate();
+  v8::Isolate* isolate = v8::Isolate::GetCurrent();
   v8::Local<v8::External> data = v8::External::New(isolate, io);
   v8::Local<v8::Object> global = context->Global();
 
@@ -411,7 +412,8 @@ bool RunScript(v8::Isolate* isolate, v8::Local<v8::Context> context, const std::
   v8::TryCatch try_catch(isolate);
   v8::Local<v8::String> code;
   v8::Local<v8::Script> script;
-  v8::ScriptOrigin origin(isolate, v8::String::NewFromUtf8(isolate, path.c_str()).ToLocalChecked());
+  v8::ScriptOrigin origin = kiv::script::ScriptOriginNamed(
+      isolate, v8::String::NewFromUtf8(isolate, path.c_str()).ToLocalChecked());
   if (!v8::String::NewFromUtf8(isolate, text.data(), v8::NewStringType::kNormal, static_cast<int>(text.size()))
            .ToLocal(&code) ||
       !v8::Script::Compile(context, code, &origin).ToLocal(&script) || script->Run(context).IsEmpty()) {

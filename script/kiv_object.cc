@@ -9,6 +9,7 @@
 #include "script/member_pattern.h"
 #include "script/members.h"
 #include "script/text.h"
+#include "script/v8_versions.h"
 
 namespace kiv {
 namespace script {
@@ -53,19 +54,24 @@ bool IsIncluded(Group group) {
   return false;
 }
 
-// The getter of the accessor below, which nothing ever reads.
+// The getter of the property below, which nothing ever reads.
 void NoValue(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>&) {}
+
+// The setter of a getter-only member: the write is ignored, also in strict
+// code. Without a setter, V8 from 12.4 on would let the write replace the
+// member with a plain data property.
+void IgnoreWrite(v8::Local<v8::Name>, v8::Local<v8::Value>, const v8::PropertyCallbackInfo<void>&) {}
 
 // Defining some seventy properties one by one on a fast-mode object makes V8
 // copy the object's map for each of them. Starting in dictionary mode makes
 // each definition a plain insertion; enumeration still follows the order of
-// definition. A native accessor turns an object into dictionary mode, and
-// deleting it again leaves the object there, empty. The symbol is never
+// definition. A native data property turns an object into dictionary mode,
+// and deleting it again leaves the object there, empty. The symbol is never
 // reachable from script.
 void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context,
                            v8::Local<v8::Object> object) {
   v8::Local<v8::Symbol> key = v8::Symbol::New(isolate);
-  Unexamined(object->SetAccessor(context, key, NoValue));
+  Unexamined(object->SetNativeDataProperty(context, key, NoValue));
   Unexamined(object->Delete(context, key));
 }
 
@@ -92,8 +98,11 @@ void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::
       Unexamined(object->CreateDataProperty(context, name, function));
     }
   } else {
-    Unexamined(object->SetAccessor(context, name, member.getter, member.setter, member_data,
-                                   v8::DEFAULT, v8::None));
+    // Attribute None: writable, enumerable and deletable, as a data property
+    // shows it.
+    Unexamined(object->SetNativeDataProperty(context, name, member.getter,
+                                             member.setter != nullptr ? member.setter : IgnoreWrite,
+                                             member_data, v8::None));
   }
 }
 

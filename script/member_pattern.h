@@ -26,6 +26,7 @@
 
 #include "include/kiv.h"
 #include "script/text.h"
+#include "script/v8_versions.h"
 
 namespace kiv {
 namespace script {
@@ -347,7 +348,7 @@ struct GeometryObject {
       values[i] = v8::Integer::New(isolate, fields[i].value);
       keys[i] = InternalizedName(isolate, fields[i].key);
     }
-    return v8::Object::New(isolate, v8::Object::New(isolate)->GetPrototype(), keys, values, kCount);
+    return v8::Object::New(isolate, PrototypeOf(v8::Object::New(isolate)), keys, values, kCount);
   }
 };
 
@@ -388,6 +389,18 @@ struct NoFallback {
 // ---------------------------------------------------------------------------
 // The pattern itself, after the caller opened the member's handle scope.
 
+// The object whose handle properties a member reads: the receiver (`this`) of
+// a function call; for a getter or setter the object that holds the member,
+// which is what every engine can tell (V8 14.6 gives a native data property's
+// callbacks no receiver).
+inline v8::Local<v8::Object> HandleHolder(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  return info.This();
+}
+template <typename T>
+v8::Local<v8::Object> HandleHolder(const v8::PropertyCallbackInfo<T>& info) {
+  return HolderOf(info);
+}
+
 template <auto kOperation, typename Windows, typename Arguments, size_t... kWindow,
           size_t... kArgument>
 decltype(auto) CallOperation(const typename Windows::Windows& windows,
@@ -404,7 +417,7 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   typename Windows::Windows windows;
   typename Arguments::Converted arguments;
-  if (!Windows::Read(isolate, context, info.This(), &windows) ||
+  if (!Windows::Read(isolate, context, HandleHolder(info), &windows) ||
       !Arguments::Convert(isolate, context, values, &arguments) ||
       !Windows::MayActOnAll(windows, MainProcessOf(info))) {
     return Fallback::Set(info);
@@ -434,7 +447,7 @@ void Function(const v8::FunctionCallbackInfo<v8::Value>& info) {
       info, info.Length(), Arguments::From(info, std::make_index_sequence<Arguments::kSize>()));
 }
 
-// An accessor's getter: the receiver is the object the property was read on.
+// A getter: its handles are those of the object holding it.
 template <auto kOperation, typename Windows, typename Result>
 void Getter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
   v8::HandleScope scope(info.GetIsolate());

@@ -34,7 +34,7 @@ struct Member {
   v8::Local<v8::Value> (*value)(v8::Isolate* isolate, const Facts& facts);
   // A function made from a template of its own.
   v8::FunctionCallback function;
-  // A native accessor; a null setter makes it read-only.
+  // A native data property; without a setter, writes are ignored.
   v8::AccessorNameGetterCallback getter;
   v8::AccessorNameSetterCallback setter;
 };

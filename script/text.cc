@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "script/v8_versions.h"
+
 namespace kiv {
 namespace script {
 
@@ -42,8 +44,7 @@ bool WidePath::Assign(v8::Isolate* isolate, v8::Local<v8::String> text) {
   const size_t size = static_cast<size_t>(length) + 1;
   units_.reset(new (std::nothrow) uint16_t[size]);
   if (!units_) return false;
-  // All units and the terminating 0, which Write adds when there is room.
-  text->Write(isolate, units_.get(), 0, length + 1);
+  WriteTerminatedUtf16(isolate, text, units_.get(), length);
   if constexpr (sizeof(wchar_t) != sizeof(uint16_t)) {
     wide_.reset(new (std::nothrow) wchar_t[size]);
     if (!wide_) return false;

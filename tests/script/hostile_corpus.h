@@ -251,7 +251,8 @@ var hostile = (function () {
       error = e;
     }
     globalArmed = false;
-    const readThrew = handleThrew || r[2] === true;
+    // Getters and setters use kiv's own handles, whatever the receiver.
+    const readThrew = handleThrew || (r[2] === true && m.op === 'call');
     const sent = takeMessages();
     ++this.calls;
     this.mix(threw ? (error instanceof HostileError ? 1 : 2) : (typeof result === 'object' ? 3 : 4));

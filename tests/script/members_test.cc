@@ -271,10 +271,10 @@ TEST_F(MembersTest, ActivationAndFocusAreBooleans) {
   SetActiveWindow(main);
   ASSERT_EQ(GetActiveWindow(), main);
   // A boolean, never the numbers of ACTIVATED and INACTIVATED.
-  EXPECT_EQ(Run("[kiv.formActivation, Object.create(kiv, {topWindowHandle: {value: 0}})"
-                "    .formActivation].join()"),
-            "true,false");
+  EXPECT_EQ(Run("kiv.formActivation"), "true");
   EXPECT_EQ(Run("kiv.formActivation = false; kiv.formActivation"), "true");
+  SetActiveWindow(nullptr);
+  EXPECT_EQ(Run("kiv.formActivation"), "false");
 }
 
 TEST_F(MembersTest, WorkspaceRectIsTheWorkAreaOfTheFormsMonitor) {

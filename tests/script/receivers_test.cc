@@ -54,15 +54,31 @@ TEST_F(ReceiversTest, EachMemberUsesTheHandlesOfItsReceiver) {
   }
 }
 
-TEST_F(ReceiversTest, AccessorsReadTheHandlesOfTheObjectTheyAreReadOn) {
+// Getters and setters are native data properties, and an engine tells their
+// callbacks only the object that holds them (V8 14.6 no longer passes the
+// receiver), so on every engine they use the handles of the object they were
+// defined on. An assignment through an inheriting object defines a property
+// of its own there, as for any data property, and reaches no setter.
+TEST_F(ReceiversTest, AccessorsUseTheHandlesOfTheObjectHoldingThem) {
   host_->Answer(Role::kBrowser, kiv::FM_GET_MIN_WIDTH, 31);
   EXPECT_EQ(Run("[kiv.minWidth, Object.create(kiv).minWidth,"
-                " Object.create(kiv, {browserWindowHandle: {value: 0}}).minWidth].join()"),
-            "31,31,0");
-  // The widget and renderer are looked up under the receiver's browser window.
+                " Object.create(kiv, {browserWindowHandle: {value: 0}}).minWidth,"
+                " Reflect.get(kiv, 'minWidth', {browserWindowHandle: 0})].join()"),
+            "31,31,31,31");
   EXPECT_EQ(Run("const other = Object.create(kiv, {browserWindowHandle: {value: 0}});"
-                "[other.widgetWindowHandle, other.rendererWindowHandle].join()"),
-            "0,0");
+                "[other.widgetWindowHandle, other.rendererWindowHandle].join() =="
+                "    [kiv.widgetWindowHandle, kiv.rendererWindowHandle].join()"),
+            "true");
+  host_->TakeSent();
+  EXPECT_EQ(Run("const inheriting = Object.create(kiv); inheriting.minWidth = 5;"
+                "inheriting.topMost = true;"
+                "[Object.hasOwn(inheriting, 'minWidth'), inheriting.minWidth, inheriting.topMost,"
+                " Reflect.set(kiv, 'formState', 2, {})].join()"),
+            "true,5,true,true");
+  for (const Sent& sent : host_->TakeSent()) {
+    EXPECT_NE(sent.message, static_cast<UINT>(kiv::FM_SET_MIN_WIDTH));
+  }
+  EXPECT_EQ(Run("kiv.topMost"), "false");
 }
 
 TEST_F(ReceiversTest, AThrowingHandleReadStandsAndNothingIsCalled) {
@@ -76,14 +92,9 @@ TEST_F(ReceiversTest, AThrowingHandleReadStandsAndNothingIsCalled) {
   const Case cases[] = {
       {"topWindowHandle", "o.sizeTo(800, 600)"},
       {"topWindowHandle", "o.restore(true)"},
-      {"topWindowHandle", "o.transparency = 5"},
-      {"topWindowHandle", "o.formState"},
-      {"browserWindowHandle", "o.minWidth = 5"},
-      {"browserWindowHandle", "o.rendererWindowHandle"},
       // The form's handle was read, the renderer's threw: neither call is made.
       {"rendererWindowHandle", "o.setAsTitleBarAreas(5, 6)"},
-      // The second handle of the setter throws after the first was read.
-      {"browserWindowHandle", "o.formEnabled = false"},
+      {"rendererWindowHandle", "o.showSystemMenu(1, 2)"},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.use);

@@ -165,6 +165,19 @@ TEST_F(ShapeTest, ValuesResistScriptsAndFunctionsDoNot) {
             "1,true,false");
 }
 
+// Every engine alike: a getter-only member keeps its value when assigned to,
+// in strict code too (V8 12.4 and later replace a native data property that
+// has no setter of its own), and stays deletable.
+TEST_F(ShapeTest, GetterOnlyMembersIgnoreWritesInStrictCodeToo) {
+  Host host;
+  SetupKiv();
+  EXPECT_EQ(Run("'use strict'; kiv.widgetWindowHandle = 5; kiv.formActivation = 'x';"
+                "[kiv.widgetWindowHandle, typeof kiv.formActivation,"
+                " Reflect.set(kiv, 'aeroGlassEnabled', 1), typeof kiv.aeroGlassEnabled].join()"),
+            host.Handle(Role::kWidget) + ",boolean,true,boolean");
+  EXPECT_EQ(Run("[delete kiv.formActivation, 'formActivation' in kiv].join()"), "true,false");
+}
+
 TEST_F(ShapeTest, TheGlobalHoldsTheObjectForGood) {
   Host host;
   SetupKiv();
