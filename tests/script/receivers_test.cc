@@ -112,7 +112,8 @@ TEST_F(ReceiversTest, AThrowingHandleReadStandsAndNothingIsCalled) {
 
 TEST_F(ReceiversTest, AHandleThatDoesNotConvertGivesTheMembersFallbackAndCallsNothing) {
   // Every handle of the receiver converts by a valueOf that throws; the
-  // exception is dropped.
+  // exception is dropped. (Getters and setters read kiv's own handles, which
+  // always convert.)
   ASSERT_EQ(Run("const bad = {valueOf() { throw new Error('no number'); }};"
                 "var o = Object.create(kiv, {topWindowHandle: {value: bad},"
                 " browserWindowHandle: {value: bad}, rendererWindowHandle: {value: bad}});"
@@ -131,11 +132,6 @@ TEST_F(ReceiversTest, AHandleThatDoesNotConvertGivesTheMembersFallbackAndCallsNo
       {"o.focusForm()", "undefined"},
       {"o.terminate()", "undefined"},
       {"o.close(true)", "undefined"},
-      {"o.formState", "undefined"},
-      {"o.topMost", "undefined"},
-      {"o.minWidth", "undefined"},
-      {"o.widgetWindowHandle", "undefined"},
-      {"o.transparency = 5", "5"},
   };
   for (const auto& [use, result] : cases) {
     SCOPED_TRACE(use);

@@ -66,14 +66,12 @@ TEST_F(TerminationTest, ATerminationInAConversionOrHandleReadStopsThePageAndCall
       "kiv.getSize.call({topWindowHandle: {valueOf() { " + forever + " }}})",
       "kiv.close.call({topWindowHandle: {[Symbol.toPrimitive]() { " + forever + " }}})",
       "Object.create(kiv, {topWindowHandle: {value: {valueOf: undefined, toString() { " + forever +
-          " }}}}).formState",
+          " }}}}).getPosition()",
       // The second handle's, after the first was read.
       "kiv.setAsTitleBarAreas.call({topWindowHandle: " + main +
           ", rendererWindowHandle: {valueOf() { " + forever + " }}}, 1, 2)",
-      "Object.create(kiv, {browserWindowHandle: {value: {valueOf() { " + forever +
-          " }}}}).formEnabled = false",
       // The handle's read: a getter, a proxy's trap.
-      "Object.create(kiv, {topWindowHandle: {get() { " + forever + " }}}).formState",
+      "Object.create(kiv, {topWindowHandle: {get() { " + forever + " }}}).focusForm()",
       "kiv.minimize.call(new Proxy({}, {get() { " + forever + " }}))",
       // The assigned value's conversion.
       "kiv.transparency = {valueOf() { " + forever + " }}",
