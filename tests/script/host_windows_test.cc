@@ -82,9 +82,11 @@ class HostWindowsTest : public ScriptTest {
 constexpr DWORD kOtherProcess = 0x7AB0;
 
 // Every member that acts on a window, with a receiver whose three handles
-// name `other`, and the member's fallback.
-std::vector<std::pair<std::string, std::string>> EveryMemberOn(const std::string& other,
-                                                               const std::string& icon) {
+// name `other`, and the member's fallback. Getters and setters have none:
+// they use the handles of kiv itself, the host's windows, whatever the
+// receiver.
+std::vector<std::pair<std::string, std::optional<std::string>>> EveryMemberOn(
+    const std::string& other, const std::string& icon) {
   const std::string o = "Object.create(kiv, {topWindowHandle: {value: " + other +
                         "}, browserWindowHandle: {value: " + other +
                         "}, rendererWindowHandle: {value: " + other + "}})";
@@ -100,26 +102,26 @@ std::vector<std::pair<std::string, std::string>> EveryMemberOn(const std::string
       {o + ".deleteSystemCommand(kiv.CLOSE)", "false"},
       {o + ".enableSystemCommand(kiv.CLOSE, false)", "undefined"},
       {o + ".insertSystemCommand(kiv.CLOSE, 0)", "false"},
-      {o + ".formState", "undefined"},
-      {o + ".formState = kiv.MINIMIZED", "1"},
-      {o + ".formActivation", "undefined"},
+      {o + ".formState", std::nullopt},
+      {o + ".formState = kiv.MINIMIZED", std::nullopt},
+      {o + ".formActivation", std::nullopt},
       {o + ".setAsParentForm(true)", "undefined"},
-      {o + ".topMost", "undefined"},
-      {o + ".topMost = true", "true"},
+      {o + ".topMost", std::nullopt},
+      {o + ".topMost = true", std::nullopt},
       {o + ".sizeTo(10, 10)", "undefined"},
       {o + ".moveTo(5, 5)", "undefined"},
-      {o + ".formEnabled", "undefined"},
-      {o + ".formEnabled = false", "false"},
+      {o + ".formEnabled", std::nullopt},
+      {o + ".formEnabled = false", std::nullopt},
       {o + ".focusForm()", "undefined"},
-      {o + ".transparency", "undefined"},
-      {o + ".transparency = 5", "5"},
+      {o + ".transparency", std::nullopt},
+      {o + ".transparency = 5", std::nullopt},
       {o + ".setAsTitleBarAreas(1, 2)", "undefined"},
       {o + ".setAsNonBorderAreas(1, 2)", "undefined"},
       {o + ".setAsSystemMenuIconAreas(1, 2)", "undefined"},
       {o + ".setPopupFormSize(1, 2)", "undefined"},
       {o + ".setPopupFormPosition(1, 2)", "undefined"},
-      {o + ".minWidth", "undefined"},
-      {o + ".minWidth = 5", "5"},
+      {o + ".minWidth", std::nullopt},
+      {o + ".minWidth = 5", std::nullopt},
       {o + ".getSize()", "undefined"},
       {o + ".getPosition()", "undefined"},
       {o + ".getWorkspaceRect()", "undefined"},
@@ -127,8 +129,8 @@ std::vector<std::pair<std::string, std::string>> EveryMemberOn(const std::string
       {o + ".terminate()", "undefined"},
       {o + ".cancelMode()", "undefined"},
       {o + ".getMaximizedAdjustedBorderWidth()", "undefined"},
-      {browser_only + ".widgetWindowHandle", "undefined"},
-      {browser_only + ".rendererWindowHandle", "undefined"},
+      {browser_only + ".widgetWindowHandle", std::nullopt},
+      {browser_only + ".rendererWindowHandle", std::nullopt},
   };
 }
 
@@ -147,7 +149,8 @@ TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
     GetWindowRect(other, &before);
     const auto [use, fallback] = EveryMemberOn(Handle(other), icon)[i];
     SCOPED_TRACE(use);
-    EXPECT_EQ(Run(use), fallback);
+    const std::string result = Run(use);
+    if (fallback) EXPECT_EQ(result, *fallback);
     EXPECT_THAT(TakeReceived(other), IsEmpty());
     // The window is as it was, and the host heard nothing either.
     if (!IsWindow(other)) {
@@ -165,7 +168,7 @@ TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
     EXPECT_EQ(GetClassLongPtrW(other, GCLP_HICON), 0);
     EXPECT_EQ(GetMenuItemCount(GetSystemMenu(other, FALSE)),
               GetMenuItemCount(GetSystemMenu(host_->window(Role::kMain), FALSE)));
-    EXPECT_THAT(host_->TakeSent(), IsEmpty());
+    if (fallback) EXPECT_THAT(host_->TakeSent(), IsEmpty());
     DestroyWindow(other);
   }
 }
@@ -181,7 +184,9 @@ TEST_F(HostWindowsTest, NoMemberReachesEveryWindowThroughABroadcastHandle) {
       SCOPED_TRACE(use);
       EXPECT_THAT(Run(use), Not(testing::StartsWith("throws")));
       EXPECT_THAT(TakeReceived(other), IsEmpty());
-      EXPECT_THAT(host_->TakeSent(), IsEmpty());
+      // A getter or setter acts on kiv's own windows, the host's.
+      const std::vector<Sent> sent = host_->TakeSent();
+      if (fallback) EXPECT_THAT(sent, IsEmpty());
     }
   }
   EXPECT_TRUE(IsWindow(other));
