@@ -55,6 +55,23 @@ int64_t KeptInside(int64_t start, int64_t length, int64_t low, int64_t high) {
   return std::max(start, low);
 }
 
+// The largest window size Windows keeps (Wine clamps sizes to it).
+constexpr LONG kLargestSize = 32767;
+
+// Makes the system ask window for its client area again (WM_NCCALCSIZE).
+void FrameChanged(HWND window) {
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+// The sizing frame the system gives a window with WS_THICKFRAME at the
+// process's scaling: the width of a frameless form's sizing band, and what a
+// maximised form reaches beyond its work area.
+SIZE SizingFrame() {
+  return {GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER),
+          GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER)};
+}
+
 bool InArea(const Area& area, POINT client, const RECT& client_rect) {
   if (area.height <= 0) return false;
   int64_t width = area.width > 0 ? area.width : static_cast<int64_t>(client_rect.right) + area.width;
@@ -103,7 +120,13 @@ class Form {
 
   const Kept& kept() const { return kept_; }
   bool frameless() const { return frameless_; }
-  void set_frameless(bool frameless) { frameless_ = frameless; }
+  // The system asks again for the client area, so the frame goes or comes
+  // back at once.
+  void SetFrameless(bool frameless) {
+    if (frameless == frameless_) return;
+    frameless_ = frameless;
+    FrameChanged(form_);
+  }
   // The form window's procedure before kiv's: what answers the messages kiv
   // passes on (DefWindowProcW for a form served through HandleMessage).
   void set_form_procedure(WNDPROC procedure) { form_procedure_ = procedure; }
@@ -127,6 +150,8 @@ class Form {
   LRESULT EnableSystemCommand(WPARAM command, LPARAM enable);
   LRESULT SetTransparency(WPARAM alpha);
   LRESULT HitTest(HWND window, LPARAM point);
+  bool ClientArea(WPARAM wparam, LPARAM lparam);
+  void KeepMaximizedWithinLimits(WINDOWPOS* position) const;
   LRESULT FormHitTest(LPARAM point);
   LRESULT MaximizedAdjustedBorderWidth() const;
   void ApplyLimits();
@@ -252,6 +277,16 @@ bool Form::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM lpara
         }
       }
       return false;
+    case WM_NCCALCSIZE:
+      if (!is_form || !frameless_ || !ClientArea(wparam, lparam)) return false;
+      *answer = 0;
+      return true;
+    case WM_WINDOWPOSCHANGING:
+      // The system's own structure, in this process, as for WM_GETMINMAXINFO.
+      if (is_form && frameless_ && IsZoomed(window)) {
+        KeepMaximizedWithinLimits(reinterpret_cast<WINDOWPOS*>(lparam));
+      }
+      return false;
     case WM_WINDOWPOSCHANGED:
       if (is_form) {
         // Keep the normal rectangle; one that covers the monitor is full
@@ -269,6 +304,13 @@ bool Form::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       // The system's own structure, in this process: sent by Windows while it
       // sizes the form, never a pointer from a form message.
       if (auto* info = reinterpret_cast<MINMAXINFO*>(lparam)) {
+        if (frameless_) {
+          // The system's track sizes keep a caption and its buttons usable
+          // and the frame on the screen; a frameless form has neither, and
+          // only the page's limits bound it, as they bound a popup window.
+          info->ptMinTrackSize = {0, 0};
+          info->ptMaxTrackSize = {kLargestSize, kLargestSize};
+        }
         if (kept_.min_width > 0) info->ptMinTrackSize.x = kept_.min_width;
         if (kept_.min_height > 0) info->ptMinTrackSize.y = kept_.min_height;
         if (kept_.max_width > 0) info->ptMaxTrackSize.x = std::max(kept_.max_width, kept_.min_width);
@@ -300,6 +342,42 @@ bool Form::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       return true;
   }
   return false;
+}
+
+// WM_NCCALCSIZE of a frameless form: the whole window is client area; a
+// maximised one, which the system places with its sizing frame beyond the
+// work area, keeps only the part on the work area, so the page covers exactly
+// the work area of the form's monitor.
+bool Form::ClientArea(WPARAM wparam, LPARAM lparam) {
+  // The system's own structure, in this process: the new window rectangle
+  // first, to become the client rectangle.
+  RECT* proposed = wparam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0] : reinterpret_cast<RECT*>(lparam);
+  if (proposed == nullptr) return false;
+  if (IsZoomed(form_)) {
+    RECT work = MonitorOf(*proposed).rcWork;
+    RECT inside = {std::max(proposed->left, work.left), std::max(proposed->top, work.top),
+                   std::min(proposed->right, work.right), std::min(proposed->bottom, work.bottom)};
+    if (inside.left < inside.right && inside.top < inside.bottom) *proposed = inside;
+  }
+  return true;
+}
+
+// A maximised frameless form with a maximum size smaller than its work area
+// keeps that size at the work area's top-left corner, with nothing beyond
+// the work area, so its client area is exactly the maximum size.
+void Form::KeepMaximizedWithinLimits(WINDOWPOS* position) const {
+  if (position == nullptr || (position->flags & SWP_NOSIZE) || (position->flags & SWP_NOMOVE)) return;
+  RECT proposed = {position->x, position->y, ClampToInt(static_cast<int64_t>(position->x) + position->cx),
+                   ClampToInt(static_cast<int64_t>(position->y) + position->cy)};
+  RECT work = MonitorOf(proposed).rcWork;
+  auto fit = [](int* start, int* length, int64_t low, int64_t high, int min_limit, int max_limit) {
+    int64_t allowed = WithinLimits(high - low, min_limit, max_limit);
+    if (allowed >= high - low) return;  // the work area is allowed: the system's own placement stands
+    *start = ClampToInt(low);
+    *length = ClampToInt(allowed);
+  };
+  fit(&position->x, &position->cx, work.left, work.right, kept_.min_width, kept_.max_width);
+  fit(&position->y, &position->cy, work.top, work.bottom, kept_.min_height, kept_.max_height);
 }
 
 int* Form::KeptLimit(UINT message) {
@@ -432,10 +510,11 @@ LRESULT Form::FormHitTest(LPARAM point) {
   } else if (screen.x < rect.left || screen.x >= rect.right || screen.y < rect.top || screen.y >= rect.bottom) {
     answer = HTNOWHERE;
   } else if (!IsZoomed(form_)) {
-    bool left = screen.x < static_cast<int64_t>(rect.left) + kSizingBand;
-    bool right = screen.x >= static_cast<int64_t>(rect.right) - kSizingBand;
-    bool top = screen.y < static_cast<int64_t>(rect.top) + kSizingBand;
-    bool bottom = screen.y >= static_cast<int64_t>(rect.bottom) - kSizingBand;
+    SIZE band = SizingFrame();
+    bool left = screen.x < static_cast<int64_t>(rect.left) + band.cx;
+    bool right = screen.x >= static_cast<int64_t>(rect.right) - band.cx;
+    bool top = screen.y < static_cast<int64_t>(rect.top) + band.cy;
+    bool bottom = screen.y >= static_cast<int64_t>(rect.bottom) - band.cy;
     if (top) answer = left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
     else if (bottom) answer = left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
     else if (left) answer = HTLEFT;
@@ -454,12 +533,17 @@ LRESULT Form::FormHitTest(LPARAM point) {
 }
 
 LRESULT Form::MaximizedAdjustedBorderWidth() const {
-  // A maximised window is placed with its frame beyond the work area; the
-  // page insets its content by that much so nothing is cut off.
+  // The system places a maximised window with its sizing frame beyond the
+  // work area: the widest part beyond it, which a frameless form takes off
+  // its client area, and which a page inside a framed one does not see.
   if (!IsZoomed(form_)) return 0;
   RECT rect = {};
   GetWindowRect(form_, &rect);
-  return ClampToInt(std::max<int64_t>(0, static_cast<int64_t>(MonitorOf(rect).rcWork.left) - rect.left));
+  RECT work = MonitorOf(rect).rcWork;
+  int64_t beyond = std::max({static_cast<int64_t>(work.left) - rect.left, static_cast<int64_t>(work.top) - rect.top,
+                             static_cast<int64_t>(rect.right) - work.right,
+                             static_cast<int64_t>(rect.bottom) - work.bottom, int64_t{0}});
+  return ClampToInt(beyond);
 }
 
 // ---------------------------------------------------------------------------
@@ -570,13 +654,16 @@ void RemoveForm(const std::shared_ptr<Form>& form) {
   registry.forms.erase(std::remove(registry.forms.begin(), registry.forms.end(), form), registry.forms.end());
 }
 
-void DetachForm(const std::shared_ptr<Form>& form) {
+// Forgets form and puts its windows' procedures back; a frameless form that
+// lives on gets the frame of its styles back.
+void DetachForm(const std::shared_ptr<Form>& form, bool lives_on) {
   RemoveForm(form);
   std::vector<HWND> windows = form->between();
   windows.insert(windows.end(), {form->renderer(), form->browser(), form->form()});
   for (HWND window : windows) {
     if (window != nullptr) RemoveSubclass(window);
   }
+  if (lives_on && form->frameless() && IsWindow(form->form())) FrameChanged(form->form());
 }
 
 bool OnCallingThread(HWND window) {
@@ -603,7 +690,7 @@ LRESULT Destroyed(const Subclass& subclass, UINT message, WPARAM wparam, LPARAM 
   LRESULT result = CallWindowProcW(subclass.original, window, message, wparam, lparam);
   if (subclass.form != nullptr) {
     if (window == subclass.form->form()) {
-      DetachForm(subclass.form);
+      DetachForm(subclass.form, false);
     } else {
       subclass.form->Forget(window);
     }
@@ -703,7 +790,7 @@ bool Attach(HWND form_window, HWND browser, HWND renderer) {
 }
 
 void Detach(HWND form_window) {
-  if (std::shared_ptr<Form> form = FormWithHandle(form_window)) DetachForm(form);
+  if (std::shared_ptr<Form> form = FormWithHandle(form_window)) DetachForm(form, true);
 }
 
 bool HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
@@ -739,7 +826,7 @@ bool HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRES
 bool SetFrameless(HWND form_window, bool frameless) {
   std::shared_ptr<Form> form = FormWithHandle(form_window);
   if (form == nullptr) return false;
-  form->set_frameless(frameless);
+  form->SetFrameless(frameless);
   return true;
 }
 

@@ -8,8 +8,10 @@
 namespace kiv_host {
 namespace {
 
-constexpr DWORD kFramelessStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-constexpr DWORD kFramedStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// A frameless form keeps the caption and sizing frame in its styles, so the
+// system minimises, maximises and snaps it as any other; kiv::host takes the
+// frame away.
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
 // The library sends FM_ENABLE_SYSTEM_COMMAND to the renderer window only when
 // that window has a system menu of its own; the host greys the form's.
@@ -118,7 +120,6 @@ bool ReferenceHost::Create() {
     registered_[i] = RegisterClassExW(&window_class) != 0;
   }
 
-  const DWORD form_style = options_.framed ? kFramedStyle : kFramelessStyle;
   const RECT& r = options_.form_rect;
   auto make = [this](Role role, DWORD style, const wchar_t* title, const RECT& rect, HWND parent) {
     Creation creation = {this, role};
@@ -130,10 +131,10 @@ bool ReferenceHost::Create() {
   };
   if (options_.browser_toplevel) {
     // The main window stays hidden; the browser window is the form.
-    if (!make(Role::kMain, kFramedStyle, L"kiv-host", r, nullptr)) return false;
-    if (!make(Role::kBrowser, form_style, L"kiv-host page", r, nullptr)) return false;
+    if (!make(Role::kMain, kFormStyle, L"kiv-host", r, nullptr)) return false;
+    if (!make(Role::kBrowser, kFormStyle, L"kiv-host page", r, nullptr)) return false;
   } else {
-    if (!make(Role::kMain, form_style, L"kiv-host", r, nullptr)) return false;
+    if (!make(Role::kMain, kFormStyle, L"kiv-host", r, nullptr)) return false;
     RECT client = {};
     GetClientRect(main_window(), &client);
     if (!make(Role::kBrowser, kChildStyle, L"", client, main_window())) return false;

@@ -172,9 +172,10 @@ TEST_P(HostBorderTest, MaximizedAdjustedBorderWidthIsWhatTheFrameOverhangs) {
   MakeHost(options);
   if (c.maximized) ShowWindow(form(), SW_MAXIMIZE);
   int width = kiv::GetMaximizedAdjustedBorderWidth(renderer());
-  if (c.framed && c.maximized) {
-    // Windows places a maximised framed window with its sizing frame beyond
-    // the work area on every side.
+  if (c.maximized) {
+    // Windows places a maximised window with its sizing frame beyond the work
+    // area on every side, a frameless form too: it keeps the frame in its
+    // styles (host_frameless_test.cc shows its client area).
     RECT work = kiv::GetWorkspaceRect(form());
     EXPECT_GT(width, 0);
     EXPECT_EQ(WindowRect(form()).top, work.top - width);

@@ -1,0 +1,234 @@
+// kiv::host attached to windows a host made itself, as a host application
+// does: the window procedures it replaces and puts back, the forms it keeps
+// apart, and its end with the form.
+#include <gtest/gtest.h>
+#include <kiv/host.h>
+
+#include <vector>
+
+#include "form/protocol.h"
+#include "host/attached_form.h"
+#include "kiv.h"
+#include "support.h"
+
+namespace {
+
+using kiv_test::RecordingClass;
+
+WNDPROC ProcedureOf(HWND window) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)); }
+
+// The four windows of a CEF host, from classes of the test's own whose
+// procedures record what reaches them.
+class AttachTest : public ::testing::Test {
+ protected:
+  struct Windows {
+    HWND form, browser, widget, renderer;
+  };
+
+  Windows Make(RECT rect = {100, 100, 900, 700}) {
+    Windows made = {};
+    made.form = form_class_.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, 0, rect);
+    made.browser = child_class_.Create(WS_CHILD | WS_VISIBLE, made.form, 0, {0, 0, 400, 300});
+    made.widget = child_class_.Create(WS_CHILD | WS_VISIBLE, made.browser, 0, {0, 0, 400, 300});
+    made.renderer = child_class_.Create(WS_CHILD | WS_VISIBLE | WS_SYSMENU, made.widget, 0, {0, 0, 400, 300});
+    return made;
+  }
+
+  void TearDown() override {
+    for (HWND form : attached_) kiv::host::Detach(form);
+  }
+
+  bool Attach(const Windows& windows) {
+    attached_.push_back(windows.form);
+    return kiv::host::Attach(windows.form, windows.browser, windows.renderer);
+  }
+
+  RecordingClass form_class_;
+  RecordingClass child_class_;
+  std::vector<HWND> attached_;
+};
+
+TEST_F(AttachTest, RefusesWhatIsNoFormOfTheCallersOwn) {
+  Windows windows = Make();
+  Windows other = Make();
+  EXPECT_FALSE(kiv::host::Attach(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(kiv::host::Attach(reinterpret_cast<HWND>(0x7FFF0), windows.browser, nullptr));
+  EXPECT_FALSE(kiv::host::Attach(windows.form, other.browser, nullptr));   // not inside the form
+  EXPECT_FALSE(kiv::host::Attach(windows.form, windows.browser, other.renderer));
+  EXPECT_FALSE(kiv::host::Attach(windows.form, nullptr, nullptr));
+  // Nothing was changed by the refusals.
+  for (HWND window : {windows.form, windows.browser, windows.renderer}) {
+    EXPECT_EQ(ProcedureOf(window), ProcedureOf(other.form)) << "a refused Attach replaced a procedure";
+  }
+  EXPECT_EQ(SendMessageW(windows.form, kiv::FM_GET_SIZE, 0, 0), 0);
+}
+
+TEST_F(AttachTest, ServesTheFormUntilDetachedAndPutsEveryProcedureBack) {
+  Windows windows = Make();
+  const WNDPROC original = ProcedureOf(windows.form);
+  EXPECT_EQ(kiv::GetSize(windows.form).cx, 0);  // nobody answers yet
+
+  ASSERT_TRUE(Attach(windows));
+  for (HWND window : {windows.form, windows.browser, windows.widget, windows.renderer}) {
+    EXPECT_NE(ProcedureOf(window), original);
+  }
+  SIZE size = kiv::GetSize(windows.form);
+  EXPECT_EQ(size.cx, 800);
+  EXPECT_EQ(size.cy, 600);
+  kiv::SetMinWidth(windows.browser, 300);
+  EXPECT_EQ(kiv::GetMinWidth(windows.browser), 300);
+  EXPECT_EQ(kiv::GetMinWidth(windows.form), 0);  // not the window the protocol names
+  // What kiv::host does not answer reaches the host's own procedure.
+  form_class_.Clear();
+  SendMessageW(windows.form, WM_USER + 7, 1, 2);
+  EXPECT_EQ(form_class_.Messages(WM_USER + 7, WM_USER + 7).size(), 1u);
+
+  kiv::host::Detach(windows.form);
+  for (HWND window : {windows.form, windows.browser, windows.widget, windows.renderer}) {
+    EXPECT_EQ(ProcedureOf(window), original);
+  }
+  EXPECT_EQ(kiv::GetSize(windows.form).cx, 0);
+  kiv::host::Kept kept;
+  EXPECT_FALSE(kiv::host::GetKept(windows.form, &kept));
+}
+
+TEST_F(AttachTest, TheRendererJoinsWhenAttachIsCalledAgain) {
+  Windows windows = Make();
+  ASSERT_TRUE(kiv::host::Attach(windows.form, windows.browser, nullptr));
+  attached_.push_back(windows.form);
+  EXPECT_EQ(ProcedureOf(windows.renderer), ProcedureOf(windows.widget));  // both the host's still
+  kiv::SetAsTitleBarAreas(windows.renderer, 0, 40);
+  kiv::host::Kept kept;
+  ASSERT_TRUE(kiv::host::GetKept(windows.form, &kept));
+  EXPECT_EQ(kept.title_bar.height, 0);
+
+  ASSERT_TRUE(kiv::host::Attach(windows.form, windows.browser, windows.renderer));
+  kiv::SetAsTitleBarAreas(windows.renderer, 0, 40);
+  ASSERT_TRUE(kiv::host::GetKept(windows.form, &kept));
+  EXPECT_EQ(kept.title_bar.height, 40);
+  // Attaching the same form again changes nothing more.
+  EXPECT_TRUE(kiv::host::Attach(windows.form, windows.browser, windows.renderer));
+  ASSERT_TRUE(kiv::host::GetKept(windows.form, &kept));
+  EXPECT_EQ(kept.title_bar.height, 40);
+}
+
+TEST_F(AttachTest, TwoFormsKeepApart) {
+  Windows first = Make({100, 100, 900, 700});
+  Windows second = Make({200, 150, 700, 550});
+  ASSERT_TRUE(Attach(first));
+  ASSERT_TRUE(Attach(second));
+  // A window serves one form only.
+  EXPECT_FALSE(kiv::host::Attach(second.form, first.browser, nullptr));
+
+  kiv::SetMaxWidth(first.browser, 640);
+  kiv::SetTransparency(second.form, 120);
+  EXPECT_EQ(kiv::GetMaxWidth(first.browser), 640);
+  EXPECT_EQ(kiv::GetMaxWidth(second.browser), 0);
+  EXPECT_LT(kiv::GetTransparency(first.form), 0);
+  EXPECT_EQ(kiv::GetTransparency(second.form), 120);
+  EXPECT_EQ(kiv::GetSize(first.form).cx, 640);
+  EXPECT_EQ(kiv::GetSize(second.form).cx, 500);
+  // The menu is tracked only for a window of the form's own.
+  EXPECT_EQ(SendMessageW(first.renderer, kiv::FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(second.renderer),
+                         0),
+            0);
+
+  kiv::host::Detach(first.form);
+  EXPECT_EQ(kiv::GetMaxWidth(first.browser), 0);
+  EXPECT_EQ(kiv::GetTransparency(second.form), 120);
+}
+
+TEST_F(AttachTest, DestroyingTheFormWithoutDetachEndsItsState) {
+  Windows windows = Make();
+  ASSERT_TRUE(Attach(windows));
+  kiv::SetMinWidth(windows.browser, 500);
+  DestroyWindow(windows.form);
+  EXPECT_FALSE(IsWindow(windows.form));
+  kiv::host::Kept kept;
+  EXPECT_FALSE(kiv::host::GetKept(windows.form, &kept));
+
+  // A form made afterwards (perhaps under a handle used before) starts clean.
+  Windows again = Make();
+  ASSERT_TRUE(Attach(again));
+  EXPECT_EQ(kiv::GetMinWidth(again.browser), 0);
+}
+
+TEST_F(AttachTest, ARendererThatGoesLeavesTheFormServed) {
+  Windows windows = Make();
+  ASSERT_TRUE(Attach(windows));
+  DestroyWindow(windows.widget);  // and the renderer inside it
+  EXPECT_EQ(kiv::GetSize(windows.form).cx, 800);
+  HWND widget = child_class_.Create(WS_CHILD | WS_VISIBLE, windows.browser, 0, {0, 0, 400, 300});
+  HWND renderer = child_class_.Create(WS_CHILD | WS_VISIBLE | WS_SYSMENU, widget, 0, {0, 0, 400, 300});
+  ASSERT_TRUE(kiv::host::Attach(windows.form, windows.browser, renderer));
+  kiv::SetAsNonBorderAreas(renderer, 10, 20);
+  kiv::host::Kept kept;
+  ASSERT_TRUE(kiv::host::GetKept(windows.form, &kept));
+  EXPECT_EQ(kept.non_border.height, 20);
+}
+
+// A procedure that someone put in front of kiv's after Attach: Detach cannot
+// take kiv's out of the chain, so it stays there and passes everything on.
+WNDPROC later_original = nullptr;
+int later_calls = 0;
+LRESULT CALLBACK LaterSubclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  ++later_calls;
+  return CallWindowProcW(later_original, window, message, wparam, lparam);
+}
+
+TEST_F(AttachTest, DetachUnderASubclassOfSomeoneElseKeepsTheChain) {
+  Windows windows = Make();
+  ASSERT_TRUE(Attach(windows));
+  later_original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(windows.form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass)));
+  kiv::host::Detach(windows.form);
+  EXPECT_EQ(ProcedureOf(windows.form), &LaterSubclass);
+  later_calls = 0;
+  form_class_.Clear();
+  EXPECT_EQ(SendMessageW(windows.form, kiv::FM_GET_SIZE, 0, 0), 0);  // no longer answered
+  SendMessageW(windows.form, WM_USER + 7, 0, 0);
+  EXPECT_EQ(later_calls, 2);
+  EXPECT_EQ(form_class_.Messages(WM_USER + 7, WM_USER + 7).size(), 1u);
+  // Attached again, kiv's procedure in the chain serves it once more.
+  ASSERT_TRUE(kiv::host::Attach(windows.form, windows.browser, windows.renderer));
+  EXPECT_EQ(kiv::GetSize(windows.form).cx, 800);
+  DestroyWindow(windows.form);
+}
+
+// A host that keeps its own procedures calls in instead: a form it never
+// attached is served as the form its windows' class names make.
+TEST(HandleMessageTest, ServesTheWindowsOfTheClassNamesWithoutSubclassing) {
+  const int pid = static_cast<int>(GetCurrentProcessId());
+  RecordingClass main_class(kiv::GetMainWindowClassName(pid));
+  RecordingClass browser_class(kiv::GetBrowserWindowClassName(pid));
+  RecordingClass widget_class(L"Chrome_WidgetWin_0");
+  RecordingClass renderer_class(L"Chrome_RenderWidgetHostHWND");
+  auto call_in = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+    return kiv::host::HandleMessage(window, message, wparam, lparam, result);
+  };
+  main_class.answer = call_in;
+  browser_class.answer = call_in;
+  renderer_class.answer = call_in;
+  HWND form = main_class.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, 0, {50, 60, 650, 560});
+  HWND browser = browser_class.Create(WS_CHILD | WS_VISIBLE, form, 0, {0, 0, 600, 500});
+  HWND widget = widget_class.Create(WS_CHILD | WS_VISIBLE, browser, 0, {0, 0, 600, 500});
+  HWND renderer = renderer_class.Create(WS_CHILD | WS_VISIBLE, widget, 0, {0, 0, 600, 500});
+  const WNDPROC own = ProcedureOf(form);
+
+  EXPECT_EQ(kiv::GetPosition(form).x, 50);
+  kiv::SetMinHeight(browser, 520);
+  EXPECT_EQ(kiv::GetMinHeight(browser), 520);
+  EXPECT_EQ(kiv::GetSize(form).cy, 520);
+  kiv::SetAsTitleBarAreas(renderer, 0, 30);
+  EXPECT_EQ(ProcedureOf(form), own);  // nothing subclassed
+  LRESULT result = 0;
+  EXPECT_FALSE(kiv::host::HandleMessage(form, WM_USER + 7, 0, 0, &result));
+  EXPECT_FALSE(kiv::host::HandleMessage(nullptr, kiv::FM_GET_SIZE, 0, 0, &result));
+
+  // Its WM_NCDESTROY ends the state.
+  DestroyWindow(form);
+  kiv::host::Kept kept;
+  EXPECT_FALSE(kiv::host::GetKept(form, &kept));
+}
+
+}  // namespace

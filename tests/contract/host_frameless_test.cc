@@ -1,0 +1,124 @@
+// A frameless form as kiv::host serves it: the caption and sizing frame stay
+// in its styles (so the system minimises, maximises and snaps it as any
+// other) and the frame is taken away in WM_NCCALCSIZE.
+#include <gtest/gtest.h>
+#include <kiv/host.h>
+
+#include "form/protocol.h"
+#include "host_support.h"
+#include "kiv.h"
+
+namespace {
+
+using kiv_test::HostTest;
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+// The form's client area in screen coordinates.
+RECT ClientOnScreen(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
+void ExpectSameRect(const RECT& actual, const RECT& expected, const char* what) {
+  EXPECT_EQ(actual.left, expected.left) << what;
+  EXPECT_EQ(actual.top, expected.top) << what;
+  EXPECT_EQ(actual.right, expected.right) << what;
+  EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+// The sizing frame the system gives a sizeable window at this scaling.
+SIZE SizingFrame() {
+  return {GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER),
+          GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER)};
+}
+
+TEST_F(HostTest, AFramelessFormKeepsItsFrameStylesAndIsAllClientArea) {
+  MakeHost();
+  LONG style = GetWindowLongW(form(), GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_TRUE(style & WS_THICKFRAME);
+  EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+  ExpectSameRect(ClientOnScreen(form()), WindowRect(form()), "client area");
+  ExpectSameRect(WindowRect(renderer()), WindowRect(form()), "the page");
+}
+
+TEST_F(HostTest, AMaximizedFramelessFormCoversExactlyItsWorkArea) {
+  MakeHost();
+  RECT before = WindowRect(form());
+  ShowWindow(form(), SW_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(form()));
+  RECT work = kiv::GetWorkspaceRect(form());
+  ExpectSameRect(ClientOnScreen(form()), work, "client area");
+  ExpectSameRect(WindowRect(renderer()), work, "the page");
+  // What lies beyond the work area is the system's sizing frame, and that is
+  // the inset the page is told.
+  RECT window = WindowRect(form());
+  int inset = kiv::GetMaximizedAdjustedBorderWidth(renderer());
+  EXPECT_EQ(inset, SizingFrame().cx);
+  EXPECT_EQ(window.left, work.left - inset);
+  EXPECT_EQ(window.bottom, work.bottom + inset);
+
+  ShowWindow(form(), SW_RESTORE);
+  ExpectSameRect(WindowRect(form()), before, "restored");
+  ExpectSameRect(ClientOnScreen(form()), before, "client area, restored");
+  EXPECT_EQ(kiv::GetMaximizedAdjustedBorderWidth(renderer()), 0);
+}
+
+TEST_F(HostTest, AMaximumBelowTheWorkAreaHoldsWhenMaximized) {
+  MakeHost();
+  kiv::SetMaxWidth(browser(), 500);
+  kiv::SetMaxHeight(browser(), 400);
+  ShowWindow(form(), SW_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(form()));
+  RECT work = kiv::GetWorkspaceRect(form());
+  RECT expected = {work.left, work.top, work.left + 500, work.top + 400};
+  ExpectSameRect(WindowRect(form()), expected, "window");
+  ExpectSameRect(ClientOnScreen(form()), expected, "client area");
+  EXPECT_EQ(kiv::GetMaximizedAdjustedBorderWidth(renderer()), 0);
+
+  // A maximum in one direction only: the other fills the work area.
+  ShowWindow(form(), SW_RESTORE);
+  kiv::SetMaxHeight(browser(), 0);
+  ShowWindow(form(), SW_MAXIMIZE);
+  RECT client = ClientOnScreen(form());
+  EXPECT_EQ(client.left, work.left);
+  EXPECT_EQ(Width(client), 500);
+  EXPECT_EQ(client.top, work.top);
+  EXPECT_EQ(client.bottom, work.bottom);
+}
+
+TEST_F(HostTest, TheSizingBandIsTheSystemsSizingFrame) {
+  MakeHost();
+  RECT rect = WindowRect(form());
+  const SIZE band = SizingFrame();
+  ASSERT_GT(band.cx, 0);
+  auto hit = [this](int x, int y) { return SendMessageW(form(), WM_NCHITTEST, 0, kiv::PackPair(x, y)); };
+  const int middle_y = rect.top + Height(rect) / 2;
+  const int middle_x = rect.left + Width(rect) / 2;
+  EXPECT_EQ(hit(rect.left + band.cx - 1, middle_y), HTLEFT);
+  EXPECT_EQ(hit(rect.left + band.cx, middle_y), HTCLIENT);
+  EXPECT_EQ(hit(rect.right - band.cx, middle_y), HTRIGHT);
+  EXPECT_EQ(hit(rect.right - band.cx - 1, middle_y), HTCLIENT);
+  EXPECT_EQ(hit(middle_x, rect.top + band.cy - 1), HTTOP);
+  EXPECT_EQ(hit(middle_x, rect.bottom - band.cy), HTBOTTOM);
+  EXPECT_EQ(hit(rect.left, rect.bottom - 1), HTBOTTOMLEFT);
+  EXPECT_EQ(hit(rect.right - 1, rect.top), HTTOPRIGHT);
+  EXPECT_EQ(hit(rect.right, middle_y), HTNOWHERE);
+}
+
+TEST_F(HostTest, DetachGivesAFramelessFormItsFrameBack) {
+  MakeHost();
+  RECT window = WindowRect(form());
+  kiv::host::Detach(form());
+  RECT client = ClientOnScreen(form());
+  EXPECT_GT(client.left, window.left);
+  EXPECT_GT(client.top, window.top);
+  EXPECT_LT(client.bottom, window.bottom);
+}
+
+}  // namespace
