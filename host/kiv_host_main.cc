@@ -16,6 +16,11 @@
 #if defined(KIV_HOST_WITH_V8)
 #include "host/page_runner.h"
 #endif
+#if defined(KIV_HOST_ON_MODEL)
+// What a page must cope with, set up on the Win32 model: the monitors and the
+// entry the system menu reports as chosen.
+#include "model/control.h"
+#endif
 
 namespace {
 
@@ -44,6 +49,14 @@ constexpr char kUsage[] =
     "                      it arrived inside of\n"
     "  --strict            report on stderr, with file and line, every property a\n"
     "                      page adds to kiv by assignment, and then exit 1\n"
+    "  --monitors=WIDTHxHEIGHT[@X,Y][/WORKWIDTHxWORKHEIGHT],...\n"
+    "                      the monitors (Linux tier), one at 0,0, the primary;\n"
+    "                      a work area from the monitor's top-left corner, by\n"
+    "                      default the whole monitor less a 40-pixel taskbar at\n"
+    "                      the primary's bottom (e.g. 1920x1080,1280x1024@1920,0)\n"
+    "  --system-menu-choice=SC_MAXIMIZE\n"
+    "                      the entry the user picks when the system menu opens\n"
+    "                      (Linux tier; default none: the menu is dismissed)\n"
     "  --placement=X,Y,WIDTHxHEIGHT\n"
     "                      the form's window rectangle when it is created\n"
     "                      (default 100,100,800x600)\n"
@@ -87,8 +100,86 @@ const Switch* FindSwitch(const std::string& name) {
   return nullptr;
 }
 
+// The system command a menu option names: SC_RESTORE ... SC_CLOSE, none (the
+// menu dismissed) or a number; false for anything else.
+bool ParseCommand(const std::string& text, UINT* command) {
+  static const std::pair<const char*, UINT> kCommands[] = {
+      {"none", 0},           {"SC_RESTORE", SC_RESTORE}, {"SC_MOVE", SC_MOVE},  {"SC_SIZE", SC_SIZE},
+      {"SC_MINIMIZE", SC_MINIMIZE}, {"SC_MAXIMIZE", SC_MAXIMIZE}, {"SC_CLOSE", SC_CLOSE}};
+  for (const auto& each : kCommands) {
+    if (text == each.first) {
+      *command = each.second;
+      return true;
+    }
+  }
+  char* end = nullptr;
+  unsigned long number = std::strtoul(text.c_str(), &end, 0);
+  if (text.empty() || *end != '\0' || number > 0xFFFF) return false;
+  *command = static_cast<UINT>(number);
+  return true;
+}
+
+// A monitor of --monitors: WIDTHxHEIGHT[@X,Y][/WORKWIDTHxWORKHEIGHT], the
+// work area at the monitor's top-left corner. Without one the work area is
+// the whole monitor, except on the primary (at the origin), whose bottom 40
+// pixels hold a taskbar.
+struct Monitor {
+  RECT monitor;
+  RECT work;
+};
+constexpr int kTaskbarHeight = 40;
+constexpr size_t kMaxMonitors = 16;
+
+bool ParseMonitors(const std::string& text, std::vector<Monitor>* monitors) {
+  const char* at = text.c_str();
+  while (*at != '\0') {
+    int width = 0, height = 0, x = 0, y = 0, work_width = 0, work_height = 0, used = 0;
+    if (std::sscanf(at, "%dx%d%n", &width, &height, &used) != 2) return false;
+    at += used;
+    if (*at == '@') {
+      if (std::sscanf(at, "@%d,%d%n", &x, &y, &used) != 2) return false;
+      at += used;
+    }
+    bool work_given = false;
+    if (*at == '/') {
+      if (std::sscanf(at, "/%dx%d%n", &work_width, &work_height, &used) != 2) return false;
+      at += used;
+      work_given = true;
+    }
+    auto fits = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!fits(width, 1, 32767) || !fits(height, 1, 32767) || !fits(x, -32768, 32767) || !fits(y, -32768, 32767) ||
+        (work_given && (!fits(work_width, 1, width) || !fits(work_height, 1, height)))) {
+      return false;
+    }
+    Monitor monitor;
+    monitor.monitor = {x, y, x + width, y + height};
+    monitor.work = monitor.monitor;
+    if (work_given) {
+      monitor.work.right = x + work_width;
+      monitor.work.bottom = y + work_height;
+    } else if (x == 0 && y == 0 && height > kTaskbarHeight) {
+      monitor.work.bottom -= kTaskbarHeight;
+    }
+    monitors->push_back(monitor);
+    if (monitors->size() > kMaxMonitors) return false;
+    if (*at == ',') {
+      ++at;
+      if (*at == '\0') return false;
+    } else if (*at != '\0') {
+      return false;
+    }
+  }
+  for (const Monitor& each : *monitors) {
+    if (each.monitor.left == 0 && each.monitor.top == 0) return true;
+  }
+  return false;  // no primary
+}
+
 struct CommandLine {
   kiv_host::Options options;
+  std::vector<Monitor> monitors;
+  bool pick_command = false;
+  UINT menu_command = 0;
 #if defined(KIV_HOST_WITH_V8)
   kiv_host::PageOptions page_options;
 #else
@@ -125,6 +216,17 @@ CommandLine Parse(int argc, char** argv) {
       line.options.framed = true;
     } else if (name == "trace" && flag_only) {
       line.trace = true;
+    } else if (name == "monitors" && has_value) {
+      if (!ParseMonitors(value, &line.monitors)) {
+        line.error = "--monitors takes WIDTHxHEIGHT[@X,Y][/WORKWIDTHxWORKHEIGHT],... with one monitor at 0,0 "
+                     "(e.g. --monitors=1920x1080,1280x1024@1920,0): " + arg;
+      }
+    } else if (name == "system-menu-choice" && has_value) {
+      line.pick_command = true;
+      if (!ParseCommand(value, &line.menu_command)) {
+        line.error = "--system-menu-choice takes SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, "
+                     "SC_CLOSE, none or a number: " + arg;
+      }
     } else if (name == "strict" && flag_only) {
       line.page_options.strict = true;
     } else if (name == "placement" && has_value) {
@@ -347,6 +449,19 @@ int main(int argc, char** argv) {
   // Pages run in this very process: the main process is the process itself.
   kiv::SetSingleProcess(true);
 
+  if (!line.monitors.empty() || line.pick_command) {
+#if defined(KIV_HOST_ON_MODEL)
+    if (!line.monitors.empty()) {
+      std::vector<win32model::control::MonitorSpec> specs;
+      for (const Monitor& each : line.monitors) specs.push_back({each.monitor, each.work});
+      win32model::control::SetMonitors(specs);
+    }
+    if (line.pick_command) win32model::control::SetTrackPopupMenuCommand(line.menu_command);
+#else
+    std::fprintf(stderr, "kiv-host: --monitors and --system-menu-choice need the Win32 model (the Linux tier)\n");
+    return 2;
+#endif
+  }
   kiv_host::ReferenceHost host(line.options);
   if (!host.Create()) {
     std::fprintf(stderr, "kiv-host: the host windows could not be created\n");
