@@ -3,19 +3,29 @@
 // Nothing is cached: every call looks at the live window tree.
 #include <windows.h>
 
-#include <algorithm>
 #include <cwchar>
-#include <iterator>
 
 #include "kiv.h"
 
 namespace kiv {
 namespace {
 
-// Room for the longest name, "CefBrowserWindow" and eight digits, and more.
-constexpr size_t kClassNameCapacity = 32;
-wchar_t main_window_class_name[kClassNameCapacity];
-wchar_t browser_window_class_name[kClassNameCapacity];
+constexpr wchar_t kMainWindowFormat[] = L"KIVCLIENT%X";
+constexpr wchar_t kBrowserWindowFormat[] = L"CefBrowserWindow%X";
+
+// A class name built from a format and a process id, in storage of its own:
+// the lookups make theirs on the stack, so that lookups on several threads at
+// once never share a buffer. Only the exported class-name functions keep one
+// static buffer each, as their contract says.
+struct ClassName {
+  // Room for the longest name, "CefBrowserWindow" and eight digits, and more.
+  wchar_t text[32] = {};
+
+  ClassName() = default;
+  ClassName(const wchar_t* format, int pid) { wsprintfW(text, format, pid); }
+};
+ClassName main_window_class_name;
+ClassName browser_window_class_name;
 
 // Any class whose name holds this text belongs to the browser family: the
 // bare name and the name with a process id behind it alike.
@@ -25,12 +35,6 @@ constexpr wchar_t kRendererClass[] = L"Chrome_RenderWidgetHostHWND";
 
 // Class names are at most 256 characters.
 constexpr int kMaxClassName = 257;
-
-const wchar_t* FormatClassName(wchar_t (&buffer)[kClassNameCapacity], const wchar_t* format, int pid) {
-  std::fill(std::begin(buffer), std::end(buffer), L'\0');
-  wsprintfW(buffer, format, pid);
-  return buffer;
-}
 
 // What one descendant search found. Passed through the enumeration's
 // parameter rather than kept process-wide, so searches on several threads
@@ -70,21 +74,24 @@ HWND GetMainWindowHandle(unsigned long pid) {
   // names no process, and must not reach the class name cut short.
   if (static_cast<DWORD>(pid) != pid) return nullptr;
   if (KivModule()) return FindMainWindowByBrowserWindow(pid);
-  return FindWindowW(GetMainWindowClassName(static_cast<int>(pid)), nullptr);
+  return FindWindowW(ClassName(kMainWindowFormat, static_cast<int>(pid)).text, nullptr);
 }
 
+// Each call clears the buffer and writes the new name into it.
 const wchar_t* GetMainWindowClassName(int pid) {
-  return FormatClassName(main_window_class_name, L"KIVCLIENT%X", pid);
+  main_window_class_name = ClassName(kMainWindowFormat, pid);
+  return main_window_class_name.text;
 }
 
 const wchar_t* GetBrowserWindowClassName(int pid) {
-  return FormatClassName(browser_window_class_name, L"CefBrowserWindow%X", pid);
+  browser_window_class_name = ClassName(kBrowserWindowFormat, pid);
+  return browser_window_class_name.text;
 }
 
 HWND GetBrowserWindowHandle(HWND mainWindow, int pid) {
-  const wchar_t* name = GetBrowserWindowClassName(pid);
-  if (HWND top_level = FindWindowW(name, nullptr)) return top_level;
-  return FindWindowExW(mainWindow, nullptr, name, nullptr);
+  const ClassName name(kBrowserWindowFormat, pid);
+  if (HWND top_level = FindWindowW(name.text, nullptr)) return top_level;
+  return FindWindowExW(mainWindow, nullptr, name.text, nullptr);
 }
 
 HWND GetWidgetWindowHandle(HWND browserWindow) {

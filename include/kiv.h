@@ -99,7 +99,9 @@ KIV_EXPORT void SetDisableAsyncNodeApis(bool value);
 
 // ---------------------------------------------------------------------------
 // Main process and window lookup. Nothing is cached: every call looks at the
-// live process list and window tree.
+// live process list and window tree. The lookups build their class names in
+// storage of their own, so they may run on several threads at once; only the
+// two class-name functions return a shared static buffer.
 
 // The id of the process that started the calling one (its parent) as the
 // process snapshot records it, or 0.
@@ -287,7 +289,8 @@ KIV_EXPORT void SetAeroGlass(HWND form, bool enableBlur);
 // Script binding. Builds the object "kiv" in the current context of the
 // current isolate (the caller holds the isolate and has entered the context
 // whose global it passes), defines it on global read-only and undeletable, and
-// returns it. Call it once for every new context, on that context's thread.
+// returns it. Call it once for every new context, on that context's thread;
+// contexts of several isolates may be given theirs on several threads at once.
 // Builds without V8 (the Windows tier without KIV_V8_* set) leave it out.
 // The handle is empty only when V8 is terminating execution.
 // Members never throw into script: arguments that fail their checks give

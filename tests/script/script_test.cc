@@ -210,11 +210,13 @@ std::string IconFileBytes() {
 
 v8::Isolate* ScriptTest::isolate_ = nullptr;
 
-void ScriptTest::SetUpTestSuite() {
+v8::Isolate* NewIsolate() {
   v8::Isolate::CreateParams params;
   params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
-  isolate_ = v8::Isolate::New(params);
+  return v8::Isolate::New(params);
 }
+
+void ScriptTest::SetUpTestSuite() { isolate_ = NewIsolate(); }
 
 void ScriptTest::TearDownTestSuite() {
   isolate_->Dispose();
