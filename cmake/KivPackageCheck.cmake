@@ -10,19 +10,8 @@
 #         [-DKIV_CXX_FLAGS=...] [-DKIV_LINKER_FLAGS=...] -P KivPackageCheck.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var KIV_BUILD_DIR KIV_README KIV_WORK_DIR KIV_GENERATOR)
-  if(NOT ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
-
-function(kiv_run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result STREQUAL "0")
-    message(FATAL_ERROR "${what} failed (${result}):\n${ARGN}\n${out}\n${err}")
-  endif()
-  set(kiv_output "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/KivScriptSupport.cmake")
+kiv_require(KIV_BUILD_DIR KIV_README KIV_WORK_DIR KIV_GENERATOR)
 
 set(prefix "${KIV_WORK_DIR}/prefix")
 set(source "${KIV_WORK_DIR}/my_host")
@@ -58,14 +47,8 @@ if(NOT config_files)
   message(FATAL_ERROR "the install has no kivConfig.cmake")
 endif()
 
-set(configure_args -S "${source}" -B "${build}" -G "${KIV_GENERATOR}"
-  "-DCMAKE_PREFIX_PATH=${prefix}")
-if(KIV_MAKE_PROGRAM)
-  list(APPEND configure_args "-DCMAKE_MAKE_PROGRAM=${KIV_MAKE_PROGRAM}")
-endif()
-if(KIV_BUILD_TYPE)
-  list(APPEND configure_args "-DCMAKE_BUILD_TYPE=${KIV_BUILD_TYPE}")
-endif()
+kiv_configure_args(configure_args)
+list(APPEND configure_args -S "${source}" -B "${build}" "-DCMAKE_PREFIX_PATH=${prefix}")
 if(KIV_CXX_FLAGS)
   list(APPEND configure_args "-DCMAKE_CXX_FLAGS=${KIV_CXX_FLAGS}")
 endif()

@@ -25,12 +25,6 @@ include(GoogleTest)
 enable_testing()
 
 if(WIN32)
-  set(KIV_TEST_TIER mingw)
-else()
-  set(KIV_TEST_TIER linux)
-endif()
-
-if(WIN32)
   set(KIV_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
       "GoogleTest's source tree (googletest and googlemock), built for the Windows tier")
   if(NOT EXISTS "${KIV_GOOGLETEST_SOURCE_DIR}/googletest/CMakeLists.txt")
@@ -43,7 +37,7 @@ if(WIN32)
     set(BUILD_GMOCK ON CACHE INTERNAL "")
     set(INSTALL_GTEST OFF CACHE INTERNAL "")
     set(gtest_force_shared_crt OFF CACHE INTERNAL "")
-    add_subdirectory("${KIV_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/_deps/googletest"
+    add_subdirectory("${KIV_GOOGLETEST_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/_deps/googletest"
                      EXCLUDE_FROM_ALL SYSTEM)
   endif()
 else()
@@ -61,7 +55,7 @@ function(kiv_add_gtest name)
 
   add_executable(${name} ${arg_SOURCES})
   target_compile_features(${name} PRIVATE cxx_std_17)
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest kiv_warnings)
   if(NOT arg_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()

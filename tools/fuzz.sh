@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the "kiv" object with libFuzzer over the hostile corpus of the script
 # tests (tests/robust/fuzz_hostile_input.cc), in a Clang build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build/fuzz):
+# AddressSanitizer and UndefinedBehaviorSanitizer (the fuzz preset, build/fuzz):
 #
 #   tools/fuzz.sh [SECONDS]     (default 60; the corpus grows in build/fuzz/corpus)
 #
@@ -18,8 +18,8 @@ seconds=${1:-60}
 build=build/fuzz
 
 command -v clang++ >/dev/null || { echo "tools/fuzz.sh: clang++ is missing" >&2; exit 2; }
-CC=clang CXX=clang++ cmake --preset linux -B "$build" -DKIV_SANITIZE=ON >/dev/null
-cmake --build "$build" --target kiv_fuzz_hostile_input
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 mkdir -p "$build/corpus"
 cd "$build/tests"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -225,12 +225,13 @@ count_gtest() {
 # --- stages ------------------------------------------------------------------
 
 # Configures, builds and tests one preset of CMakePresets.json; CTest's results
-# go to build/test-logs/<preset>.junit.xml for the counts.
+# go to build/test-logs/<preset>.junit.xml for the counts. A warning in kiv's
+# own code fails the build here (KIV_WERROR).
 run_preset() {
   local preset=$1
   local junit=$log_dir/$preset.junit.xml
   rm -f "$junit"
-  cmake --preset "$preset" || return 1
+  cmake --preset "$preset" -DKIV_WERROR=ON || return 1
   cmake --build --preset "$preset" || return 1
   ctest --preset "$preset" --output-junit "$junit"
   local status=$?
@@ -254,7 +255,7 @@ stage_asan() { run_preset linux-asan; }
 # suppressed and why. A memcheck error fails the stage as one more test.
 stage_memcheck() {
   command -v valgrind >/dev/null || { echo "valgrind is missing" >&2; return 1; }
-  cmake --preset linux || return 1
+  cmake --preset linux -DKIV_WERROR=ON || return 1
   cmake --build --preset linux --target kiv_script_tests || return 1
   local out=$log_dir/memcheck.gtest.log
   (cd build/linux/tests/script &&

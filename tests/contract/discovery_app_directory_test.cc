@@ -81,7 +81,7 @@ int RunCopy(const std::wstring& copy, const std::string& role, const std::wstrin
 
 bool IsAscii(const std::wstring& text) {
   for (wchar_t c : text) {
-    if (c < 0 || c >= 0x80) return false;
+    if (static_cast<uint32_t>(c) >= 0x80) return false;  // negative where wchar_t is signed
   }
   return true;
 }

@@ -61,7 +61,7 @@ TEST(DiscoveryFileContract, ModuleFileNameThatDoesNotFitFillsTheBufferAndSaysSo)
 TEST(DiscoveryFileContract, NarrowModuleFileNameOfAnAsciiPathIsTheSameText) {
   std::wstring path = ProgramPath();
   for (wchar_t c : path) {
-    if (c < 0 || c >= 0x80) GTEST_SKIP() << "the program's path is not ASCII";
+    if (static_cast<uint32_t>(c) >= 0x80) GTEST_SKIP() << "the program's path is not ASCII";
   }
   char narrow[MAX_PATH] = {};
   EXPECT_EQ(GetModuleFileNameA(nullptr, narrow, MAX_PATH), path.size());

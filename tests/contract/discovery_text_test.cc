@@ -92,7 +92,9 @@ TEST(DiscoveryCodePageContract, AnsiCodePageConvertsAsWindows1252) {
     wchar_t back = 0;
     char byte = static_cast<char>(each.byte);
     EXPECT_EQ(MultiByteToWideChar(CP_THREAD_ACP, 0, &byte, 1, &back, 1), 1);
-    if (!each.best_fit) EXPECT_EQ(back, each.wide) << std::hex << static_cast<unsigned>(each.wide);
+    if (!each.best_fit) {
+      EXPECT_EQ(back, each.wide) << std::hex << static_cast<unsigned>(each.wide);
+    }
     // Without best fit a stand-in is not taken.
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &each.wide, 1, narrow, 4, nullptr, &used_default),
               1);

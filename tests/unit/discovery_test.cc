@@ -37,7 +37,7 @@ TEST(DiscoveryUnit, WideAndNarrowDirectoriesAgreeOnAnAsciiPath) {
   const std::wstring directory = kiv::GetExecutableDirectory();
   ASSERT_FALSE(directory.empty());
   for (wchar_t c : directory) {
-    if (c < 0 || c >= 0x80) GTEST_SKIP() << "the program's folder is not ASCII";
+    if (static_cast<uint32_t>(c) >= 0x80) GTEST_SKIP() << "the program's folder is not ASCII";
   }
   EXPECT_NE(directory.back(), L'\\');
   EXPECT_EQ(kiv::GetApplicationDirectoryPathW(), directory);

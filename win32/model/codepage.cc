@@ -125,7 +125,7 @@ wchar_t AnsiToWide(unsigned char byte) {
 int WideToAnsiByte(uint32_t code, bool best_fit) {
   if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
   for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == code) return 0x80 + i;
+    if (static_cast<uint32_t>(kHighControls[i]) == code) return 0x80 + i;
   }
   if (!best_fit) return -1;
   auto it = std::lower_bound(std::begin(kBestFit), std::end(kBestFit), code,

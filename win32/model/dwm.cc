@@ -58,12 +58,18 @@ HRESULT WINAPI EnableBlurBehindWindow(HWND window, const DWM_BLURBEHIND* blur) {
 
 bool Present() { return dwm_state != control::Dwm::kAbsent; }
 
+// GetProcAddress hands out every function as a FARPROC, which the caller casts
+// back to the function's own type; void (*)() is the type a function pointer
+// passes through without a warning.
+template <typename Function>
+FARPROC AsFarProc(Function* function) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
+
 FARPROC Find(const char* name) {
-  if (std::strcmp(name, "DwmIsCompositionEnabled") == 0) return reinterpret_cast<FARPROC>(&IsCompositionEnabled);
-  if (std::strcmp(name, "DwmExtendFrameIntoClientArea") == 0) {
-    return reinterpret_cast<FARPROC>(&ExtendFrameIntoClientArea);
-  }
-  if (std::strcmp(name, "DwmEnableBlurBehindWindow") == 0) return reinterpret_cast<FARPROC>(&EnableBlurBehindWindow);
+  if (std::strcmp(name, "DwmIsCompositionEnabled") == 0) return AsFarProc(&IsCompositionEnabled);
+  if (std::strcmp(name, "DwmExtendFrameIntoClientArea") == 0) return AsFarProc(&ExtendFrameIntoClientArea);
+  if (std::strcmp(name, "DwmEnableBlurBehindWindow") == 0) return AsFarProc(&EnableBlurBehindWindow);
   return nullptr;
 }
 
