@@ -150,7 +150,9 @@ TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
     const auto [use, fallback] = EveryMemberOn(Handle(other), icon)[i];
     SCOPED_TRACE(use);
     const std::string result = Run(use);
-    if (fallback) EXPECT_EQ(result, *fallback);
+    if (fallback) {
+      EXPECT_EQ(result, *fallback);
+    }
     EXPECT_THAT(TakeReceived(other), IsEmpty());
     // The window is as it was, and the host heard nothing either.
     if (!IsWindow(other)) {
@@ -168,7 +170,9 @@ TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
     EXPECT_EQ(GetClassLongPtrW(other, GCLP_HICON), 0);
     EXPECT_EQ(GetMenuItemCount(GetSystemMenu(other, FALSE)),
               GetMenuItemCount(GetSystemMenu(host_->window(Role::kMain), FALSE)));
-    if (fallback) EXPECT_THAT(host_->TakeSent(), IsEmpty());
+    if (fallback) {
+      EXPECT_THAT(host_->TakeSent(), IsEmpty());
+    }
     DestroyWindow(other);
   }
 }
@@ -186,7 +190,9 @@ TEST_F(HostWindowsTest, NoMemberReachesEveryWindowThroughABroadcastHandle) {
       EXPECT_THAT(TakeReceived(other), IsEmpty());
       // A getter or setter acts on kiv's own windows, the host's.
       const std::vector<Sent> sent = host_->TakeSent();
-      if (fallback) EXPECT_THAT(sent, IsEmpty());
+      if (fallback) {
+        EXPECT_THAT(sent, IsEmpty());
+      }
     }
   }
   EXPECT_TRUE(IsWindow(other));
