@@ -41,6 +41,7 @@ struct Io {
   double now = 0;
   int strict_reports = 0;
   std::vector<std::string> pages;
+  std::vector<std::string> texts;  // the pages' sources, for quoting a line
 };
 
 v8::Local<v8::String> Text(v8::Isolate* isolate, const char* text) {
@@ -158,17 +159,44 @@ void ClearTimeout(const v8::FunctionCallbackInfo<v8::Value>& info) {
   }
 }
 
-// The page's file and line that the running code was called from.
-std::string PageLocation(v8::Isolate* isolate, const Io& io) {
+// "file:line" of the page's code that the running code was called from, and
+// that line of the page, trimmed.
+std::string PageLocation(v8::Isolate* isolate, const Io& io, std::string* source_line = nullptr) {
   v8::Local<v8::StackTrace> stack = v8::StackTrace::CurrentStackTrace(isolate, 16);
   for (int i = 0; i < stack->GetFrameCount(); ++i) {
     v8::Local<v8::StackFrame> frame = stack->GetFrame(isolate, i);
     std::string file = Utf8(isolate, frame->GetScriptName());
-    for (const std::string& page : io.pages) {
-      if (file == page) return file + ":" + std::to_string(frame->GetLineNumber());
+    for (size_t page = 0; page < io.pages.size(); ++page) {
+      if (file != io.pages[page]) continue;
+      int line = frame->GetLineNumber();
+      if (source_line != nullptr && page < io.texts.size()) {
+        std::istringstream text(io.texts[page]);
+        std::string each;
+        for (int n = 0; n < line && std::getline(text, each); ++n) {
+        }
+        size_t first = each.find_first_not_of(" \t");
+        size_t last = each.find_last_not_of(" \t\r");
+        *source_line = first == std::string::npos ? std::string() : each.substr(first, last - first + 1);
+        if (source_line->size() > 120) *source_line = source_line->substr(0, 117) + "...";
+      }
+      return file + ":" + std::to_string(line);
     }
   }
   return "kiv-host";
+}
+
+// --strict: what the kiv object refused (SetRefusalObserver). The observer is
+// a plain function, so the page's Io is reached through this pointer, set for
+// the page's run only.
+Io* strict_io = nullptr;
+void ReportRefusal(const char* what) {
+  if (strict_io == nullptr) return;
+  v8::Isolate* isolate = v8::Isolate::GetCurrent();
+  std::string line;
+  std::string where = PageLocation(isolate, *strict_io, &line);
+  ++strict_io->strict_reports;
+  std::fprintf(strict_io->err, "%s: strict: kiv refused %s: %s\n", where.c_str(), what, line.c_str());
+  std::fflush(strict_io->err);
 }
 
 // --strict: an assignment that adds an own property to kiv (the proxy on
@@ -450,15 +478,22 @@ int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const Pa
     io.out = out;
     io.err = err;
     io.pages = paths;
+    io.texts = texts;
     InstallGlobals(context, &io);
     // As a CEF host does when a context is made: inside it, on its thread.
     v8::Local<v8::Object> kiv_object = kiv::SetupKivObject(context->Global());
     if (options.strict && !kiv_object.IsEmpty() && !WatchKiv(isolate, context, kiv_object, &io, err)) status = 2;
+    if (options.strict) {
+      strict_io = &io;
+      kiv::SetRefusalObserver(&ReportRefusal);
+    }
     for (size_t i = 0; i < paths.size() && status == 0; ++i) {
       if (!RunScript(isolate, context, paths[i], texts[i], err)) status = 1;
     }
     if (status == 0 && !RunTimers(isolate, context, &io, err)) status = 1;
     io.timers.clear();
+    kiv::SetRefusalObserver(nullptr);
+    strict_io = nullptr;
     if (status == 0 && io.strict_reports > 0) {
       std::fprintf(err, "kiv-host: --strict: %d report(s)\n", io.strict_reports);
       status = 1;

@@ -109,6 +109,12 @@ void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::
 }  // namespace
 }  // namespace script
 
+namespace script {
+RefusalObserver refusal_observer = nullptr;
+}  // namespace script
+
+void SetRefusalObserver(RefusalObserver observer) { script::refusal_observer = observer; }
+
 v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global) {
   v8::Isolate* isolate = v8::Isolate::GetCurrent();
   v8::EscapableHandleScope scope(isolate);

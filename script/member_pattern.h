@@ -409,10 +409,21 @@ decltype(auto) CallOperation(const typename Windows::Windows& windows,
   return kOperation(windows[kWindow]..., std::get<kArgument>(arguments)...);
 }
 
+// A refusal told to a development host (SetRefusalObserver); only a refused
+// call reads the observer, so the members pay nothing for it otherwise.
+extern RefusalObserver refusal_observer;  // kiv_object.cc
+inline void Refused(const char* what) {
+  if (refusal_observer != nullptr) refusal_observer(what);
+}
+
 template <auto kOperation, typename Windows, typename Result, typename Arguments,
           typename Fallback, typename Info>
 void Run(const Info& info, int count, const typename Arguments::Values& values) {
-  if (!Arguments::Check(count, values)) return Fallback::Set(info);
+  if (!Arguments::Check(count, values)) {
+    Refused(std::is_same_v<Info, v8::PropertyCallbackInfo<void>> ? "an assignment whose value fails its check"
+                                                                  : "a call whose arguments fail their checks");
+    return Fallback::Set(info);
+  }
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   typename Windows::Windows windows;

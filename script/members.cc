@@ -68,12 +68,17 @@ unsigned long ShowSystemMenuAt(HWND window, int x, int y) {
 
 // Scripts neither enter nor leave full screen.
 void SetStateFromScript(HWND form, int state) {
+  if (state < NORMAL || state > FULLSCREEN) Refused("a form state that is none of kiv's");
   SetState(form, static_cast<FormState>(state), false);
 }
 
 // Only a value that fits the byte reaches the host; others change nothing.
 void SetTransparencyInRange(HWND form, int value) {
-  if (value >= 0 && value <= 255) SetTransparency(form, static_cast<unsigned char>(value));
+  if (value >= 0 && value <= 255) {
+    SetTransparency(form, static_cast<unsigned char>(value));
+  } else {
+    Refused("a transparency outside 0 to 255");
+  }
 }
 
 // Looked up anew on every read, so a renderer window the browser replaced is

@@ -1,0 +1,12 @@
+// Under --strict: a misspelt member and every call or assignment kiv refuses
+// are reported with their lines, what kiv takes is not, and kiv-host exits 1
+// after the page ran to its end.
+kiv.minWidth = 300;
+// @ts-expect-error: the misspelling is the point
+kiv.minWidht = 480;
+// @ts-expect-error: a string where kiv takes an integer
+kiv.sizeTo("800", 600);
+kiv.formState = 7;
+kiv.transparency = 300;
+kiv.sizeTo(800, 600);
+console.warn("ran to the end");
