@@ -174,6 +174,27 @@ TEST(FormStateContract, TopMostReadsAsTheWin32Flag) {
   EXPECT_EQ(kiv::IsTopMost(other), 0);
 }
 
+// What Wine does with the flag of a child, and of a form that owns a window:
+// the owned window takes the top-most place first and the form follows it,
+// out of the band.
+TEST(FormStateContract, TopMostOfAChildOrOfAnOwnerIsWhatWineMakesOfIt) {
+  RecordingClass forms;
+  HWND form = forms.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND child = forms.Create(WS_CHILD | WS_VISIBLE, form, 0, {0, 0, 10, 10});
+  EXPECT_NE(kiv::SetTopMost(child, true), 0);
+  EXPECT_EQ(kiv::IsTopMost(child), 8);
+  EXPECT_EQ(kiv::IsTopMost(form), 0);
+  EXPECT_NE(kiv::SetTopMost(child, false), 0);
+  EXPECT_EQ(kiv::IsTopMost(child), 0);
+
+  HWND owner = forms.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND owned = forms.Create(WS_POPUP | WS_VISIBLE, owner);
+  EXPECT_NE(kiv::SetTopMost(owner, true), 0);
+  EXPECT_EQ(kiv::IsTopMost(owner), 0);
+  EXPECT_EQ(kiv::IsTopMost(owned), 8);
+  EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), owner);
+}
+
 TEST(FormStateContract, SetFormEnableIgnoresItsSecondHandle) {
   RecordingClass forms;
   RecordingClass bystanders;

@@ -31,6 +31,9 @@ Window* RecordOrFail(HWND window) {
   return record;
 }
 
+// The desktop window covers the primary monitor.
+RECT DesktopRect() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 // Coordinates are offset with 32-bit wrap-around, as Windows does, whatever a
@@ -50,31 +53,44 @@ bool IsTopMost(HWND window) {
   return record != nullptr && (record->ex_style & WS_EX_TOPMOST) != 0;
 }
 
+bool IsInsertAfterKeyword(HWND insert_after) {
+  return insert_after == HWND_TOP || insert_after == HWND_BOTTOM || insert_after == HWND_TOPMOST ||
+         insert_after == HWND_NOTOPMOST;
+}
+
 // Moves the window within its siblings' Z order as SetWindowPos's
-// insert-after argument says, keeping top-most windows above the rest.
+// insert-after argument says, as Wine's server links it: HWND_TOPMOST sets
+// WS_EX_TOPMOST, HWND_NOTOPMOST and HWND_BOTTOM clear it, a window that is
+// not top-most stays below the top-most ones, and one placed after a sibling
+// takes that sibling's band (top-most only between two top-most windows).
 // Returns whether the order or the top-most flag changed.
 bool Reorder(Window& window, HWND insert_after) {
   std::vector<HWND>* siblings = Siblings(window);
   if (siblings == nullptr) return false;
   const std::vector<HWND> before = *siblings;
   const DWORD ex_style = window.ex_style;
-  bool top_level = window.parent == nullptr;
-  // HWND_NOTOPMOST has no effect on a window that is not top-most.
-  if (top_level && insert_after == HWND_NOTOPMOST && !(ex_style & WS_EX_TOPMOST)) return false;
-  if (top_level && insert_after == HWND_TOPMOST) window.ex_style |= WS_EX_TOPMOST;
-  if (top_level && (insert_after == HWND_NOTOPMOST || insert_after == HWND_BOTTOM)) {
-    window.ex_style &= ~WS_EX_TOPMOST;
-  }
   siblings->erase(std::remove(siblings->begin(), siblings->end(), window.handle), siblings->end());
   auto position = siblings->begin();
-  if (insert_after == HWND_BOTTOM) {
+  if (insert_after == HWND_TOPMOST) {
+    window.ex_style |= WS_EX_TOPMOST;
+  } else if (insert_after == HWND_BOTTOM) {
+    window.ex_style &= ~WS_EX_TOPMOST;
     position = siblings->end();
-  } else if (insert_after != HWND_TOP && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
+  } else if (insert_after == HWND_TOP || insert_after == HWND_NOTOPMOST) {
+    if (insert_after == HWND_NOTOPMOST) window.ex_style &= ~WS_EX_TOPMOST;
+    if (!(window.ex_style & WS_EX_TOPMOST)) {
+      while (position != siblings->end() && IsTopMost(*position)) ++position;
+    }
+  } else {
     auto after = std::find(siblings->begin(), siblings->end(), insert_after);
-    position = after == siblings->end() ? siblings->begin() : after + 1;
-  }
-  if (top_level && !(window.ex_style & WS_EX_TOPMOST)) {
-    while (position != siblings->end() && IsTopMost(*position)) ++position;
+    if (after != siblings->end()) {
+      position = after + 1;
+      if (!IsTopMost(*after)) {
+        window.ex_style &= ~WS_EX_TOPMOST;
+      } else if (position != siblings->end() && IsTopMost(*position)) {
+        window.ex_style |= WS_EX_TOPMOST;
+      }
+    }
   }
   siblings->insert(position, window.handle);
   return *siblings != before || window.ex_style != ex_style;
@@ -159,6 +175,8 @@ void Deactivate(DWORD thread_id) {
   if (previous != nullptr && thread_id == GetCurrentThreadId() && GetActiveWindow() == nullptr) SetFocus(nullptr);
 }
 
+HWND PlaceOwnedWindows(HWND window, HWND after);
+
 // One change of place, size, Z order or visibility, with its notifications:
 // WM_WINDOWPOSCHANGING carries the caller's values (clamped to 16 bits, as
 // Wine clamps them), WM_NCCALCSIZE makes the new client area when the size
@@ -175,12 +193,30 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     cy = ClampSize(cy);
   }
   WINDOWPOS position = {window, insert_after, x, y, cx, cy, flags};
+  bool top_level = false;
   {
     Lock lock(GetState().mutex);
-    if (RecordOrFail(window) == nullptr) return FALSE;
+    Window* record = RecordOrFail(window);
+    if (record == nullptr) return FALSE;
+    top_level = record->parent == nullptr;
+    // HWND_NOTOPMOST has no effect on a window that is not top-most.
+    if (insert_after == HWND_NOTOPMOST && !(record->ex_style & WS_EX_TOPMOST)) position.flags |= SWP_NOZORDER;
+    if (!(flags & SWP_NOZORDER) && !IsInsertAfterKeyword(insert_after)) {
+      // Wine fails for the desktop, and does nothing at all, successfully,
+      // for a window that is not a sibling.
+      if (insert_after == GetDesktopWindow()) return FALSE;
+      Window* after = RecordOrFail(insert_after);
+      if (after == nullptr) return FALSE;
+      if (after->parent != record->parent) return TRUE;
+      if (insert_after == window) position.flags |= SWP_NOZORDER;
+    }
   }
   if (!(flags & SWP_NOSENDCHANGING)) {
     SendMessageW(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+  }
+  if (top_level && !(position.flags & (SWP_NOZORDER | SWP_NOOWNERZORDER))) {
+    position.hwndInsertAfter = PlaceOwnedWindows(window, position.hwndInsertAfter);
+    if (position.hwndInsertAfter == window) position.flags |= SWP_NOZORDER;  // where it is already
   }
   UINT done = 0;
   RECT old_rect = {};
@@ -251,6 +287,52 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
   if (activate) Activate(window);
   if (notify) SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   return TRUE;
+}
+
+// Wine's swp_owner_popups, for a top-level window about to be placed after
+// `after`: an owned window goes no lower than just above its owner, and the
+// windows this one owns that are above the place move down to just below
+// it, in their order, so they stay above it. Returns where the window goes.
+HWND PlaceOwnedWindows(HWND window, HWND after) {
+  std::vector<HWND> order;
+  HWND owner = nullptr;
+  {
+    Lock lock(GetState().mutex);
+    order = GetState().top_level;
+    if (Window* record = FindWindowRecord(window)) owner = record->owner;
+  }
+  if (owner != nullptr && after != HWND_TOPMOST) {
+    for (size_t i = 0; i < order.size(); ++i) {
+      bool top_most = IsTopMost(order[i]);
+      if (order[i] == owner) {
+        after = i > 0 ? order[i - 1] : top_most ? HWND_TOPMOST : HWND_TOP;
+        break;
+      }
+      if (after == HWND_TOP || after == HWND_NOTOPMOST) {
+        if (!top_most) break;
+      } else if (order[i] == after) {
+        break;
+      }
+    }
+  }
+  if (after == HWND_BOTTOM) return after;
+  size_t i = 0;
+  if (after == HWND_TOP || after == HWND_NOTOPMOST) {
+    if (after == HWND_NOTOPMOST || !IsTopMost(window)) {
+      while (i < order.size() && IsTopMost(order[i])) ++i;
+    }
+  } else if (after != HWND_TOPMOST) {
+    for (; i < order.size() && order[i] != after; ++i) {
+      if (order[i] == window) return after;  // moving down: nothing it owns is above the place
+    }
+  }
+  for (; i < order.size() && order[i] != window; ++i) {
+    if (GetWindow(order[i], GW_OWNER) != window) continue;
+    ApplyPosition(order[i], after, 0, 0, 0, 0,
+                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+    after = order[i];
+  }
+  return after;
 }
 
 // Wine's activate_other_window: after the active window is hidden, the
@@ -648,6 +730,7 @@ BOOL WINAPI IsZoomed(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & 
 // top-level window is activated, visible or not. A minimised window keeps its
 // place and size, as in Wine.
 BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
+  if (window == GetDesktopWindow()) return FALSE;  // the desktop stays as it is
   if (IsIconic(window)) flags |= SWP_NOMOVE | SWP_NOSIZE;
   return ApplyPosition(window, insert_after, x, y, cx, cy, flags);
 }
@@ -678,6 +761,10 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
 }
 
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
+  if (window == GetDesktopWindow() && rect != nullptr) {
+    *rect = DesktopRect();
+    return TRUE;
+  }
   Lock lock(GetState().mutex);
   Window* record = RecordOrFail(window);
   if (record == nullptr || rect == nullptr) return FALSE;
@@ -687,6 +774,10 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
 
 // GetClientRect: the window less its frame; empty while minimised.
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
+  if (window == GetDesktopWindow() && rect != nullptr) {
+    *rect = DesktopRect();
+    return TRUE;
+  }
   Lock lock(GetState().mutex);
   Window* record = RecordOrFail(window);
   if (record == nullptr || rect == nullptr) return FALSE;

@@ -1,0 +1,158 @@
+// The Z order as Wine keeps it: owned windows above their owner, the
+// top-most band, and what SetWindowPos does with each kind of insert-after.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "support.h"
+#include "window_support.h"
+
+namespace {
+
+using kiv_test::Edges;
+using kiv_test::RecordingClass;
+using kiv_test::WindowEdges;
+using kiv_test::ZOrderOf;
+
+constexpr UINT kOnlyOrder = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
+
+bool TopMost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// An owner with an owned popup and an owned overlapped window, and a window
+// of no one's: the order and the top-most flags after each call, as Wine
+// answers them.
+TEST(Win32ZOrderContract, OwnedWindowsStayAboveTheirOwner) {
+  RecordingClass windows;
+  HWND owner = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND other = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND popup = windows.Create(WS_POPUP | WS_VISIBLE, owner);
+  HWND owned = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+  const std::vector<HWND> all = {owner, other, popup, owned};
+  ASSERT_EQ(ZOrderOf(all), (std::vector<HWND>{owned, popup, other, owner}));
+  struct Step {
+    const char* what;
+    HWND window;
+    HWND insert_after;
+    std::vector<HWND> order;
+    std::vector<HWND> top_most;
+  };
+  const Step steps[] = {
+      {"other to the top", other, HWND_TOP, {other, owned, popup, owner}, {}},
+      // Raising the owner raises what it owns with it, above it.
+      {"owner to the top", owner, HWND_TOP, {owned, popup, owner, other}, {}},
+      {"other to the top again", other, HWND_TOP, {other, owned, popup, owner}, {}},
+      {"owner after other", owner, other, {other, owned, popup, owner}, {}},
+      // An owned window goes no lower than just above its owner.
+      {"popup to the bottom", popup, HWND_BOTTOM, {other, owned, popup, owner}, {}},
+      {"owned to the bottom", owned, HWND_BOTTOM, {other, popup, owned, owner}, {}},
+      {"owner to the bottom", owner, HWND_BOTTOM, {other, popup, owned, owner}, {}},
+      // Making the owner top-most moves what it owns up first: the first of
+      // them into the top-most band, the owner after the last, out of it
+      // (Wine's order; Windows documents the owned windows following).
+      {"owner top-most", owner, HWND_TOPMOST, {popup, owned, owner, other}, {popup}},
+      {"other to the top, below the band", other, HWND_TOP, {popup, other, owned, owner}, {popup}},
+      {"owner not top-most: no effect", owner, HWND_NOTOPMOST, {popup, other, owned, owner}, {popup}},
+      {"popup not top-most: first below the band", popup, HWND_NOTOPMOST, {popup, other, owned, owner}, {}},
+      {"owned top-most", owned, HWND_TOPMOST, {owned, popup, other, owner}, {owned}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_TRUE(SetWindowPos(step.window, step.insert_after, 0, 0, 0, 0, kOnlyOrder));
+    EXPECT_EQ(ZOrderOf(all), step.order);
+    for (HWND each : all) {
+      bool expected = std::find(step.top_most.begin(), step.top_most.end(), each) != step.top_most.end();
+      EXPECT_EQ(TopMost(each), expected);
+    }
+  }
+}
+
+TEST(Win32ZOrderContract, ChildrenKeepTheTopMostFlagAndTheOrderAsTopLevelWindowsDo) {
+  RecordingClass windows;
+  HWND parent = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND first = windows.Create(WS_CHILD | WS_VISIBLE, parent, 0, {0, 0, 10, 10});
+  HWND second = windows.Create(WS_CHILD | WS_VISIBLE, parent, 0, {0, 0, 10, 10});
+  HWND third = windows.Create(WS_CHILD | WS_VISIBLE, parent, 0, {0, 0, 10, 10});
+  // New children go to the bottom.
+  EXPECT_EQ(GetWindow(parent, GW_CHILD), first);
+  EXPECT_EQ(GetWindow(first, GW_HWNDLAST), third);
+  SetWindowPos(first, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
+  EXPECT_EQ(GetWindow(first, GW_HWNDFIRST), second);
+  EXPECT_EQ(GetWindow(first, GW_HWNDLAST), first);
+  EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), third);
+  EXPECT_EQ(GetWindow(first, GW_HWNDPREV), third);
+  // HWND_NOTOPMOST changes nothing for a child that is not top-most.
+  SetWindowPos(first, HWND_NOTOPMOST, 0, 0, 0, 0, kOnlyOrder);
+  EXPECT_EQ(GetWindow(first, GW_HWNDLAST), first);
+  EXPECT_FALSE(TopMost(first));
+  SetWindowPos(third, HWND_TOPMOST, 0, 0, 0, 0, kOnlyOrder);
+  EXPECT_TRUE(TopMost(third));
+  EXPECT_EQ(GetWindow(parent, GW_CHILD), third);
+  SetWindowPos(third, HWND_NOTOPMOST, 0, 0, 0, 0, kOnlyOrder);
+  EXPECT_FALSE(TopMost(third));
+  SetWindowPos(second, HWND_TOPMOST, 0, 0, 0, 0, kOnlyOrder);
+  SetWindowPos(second, HWND_BOTTOM, 0, 0, 0, 0, kOnlyOrder);
+  EXPECT_FALSE(TopMost(second));
+}
+
+// Wine moves and sizes the window only when the insert-after window is one
+// of its siblings (or itself); for any other window it does nothing and
+// reports success, for the desktop it fails.
+TEST(Win32ZOrderContract, WhatTheInsertAfterWindowIsDecidesWhetherAnythingHappens) {
+  RecordingClass windows;
+  HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND other = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND child = windows.Create(WS_CHILD | WS_VISIBLE, form, 0, {0, 0, 10, 10});
+  HWND sibling = windows.Create(WS_CHILD | WS_VISIBLE, form, 0, {0, 0, 10, 10});
+  HWND elsewhere = windows.Create(WS_CHILD | WS_VISIBLE, other, 0, {0, 0, 10, 10});
+  DestroyWindow(windows.Create(WS_POPUP));
+  HWND gone = windows.Create(WS_POPUP);
+  DestroyWindow(gone);
+  struct Case {
+    const char* what;
+    HWND window;
+    HWND insert_after;
+    BOOL result;
+    DWORD error;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"a top-level window after another", form, other, TRUE, 0, true},
+      {"after itself", form, form, TRUE, 0, true},
+      {"a child after its sibling", child, sibling, TRUE, 0, true},
+      {"a child after another parent's child", child, elsewhere, TRUE, 0, false},
+      {"a child after a top-level window", child, other, TRUE, 0, false},
+      {"a top-level window after a child", form, child, TRUE, 0, false},
+      {"after the desktop", form, GetDesktopWindow(), FALSE, 0, false},
+      {"a child after the desktop", child, GetDesktopWindow(), FALSE, 0, false},
+      {"after no window", form, gone, FALSE, ERROR_INVALID_WINDOW_HANDLE, false},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    SetWindowPos(each.window, nullptr, 100, 100, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    Edges before = WindowEdges(each.window);
+    SetLastError(0);
+    EXPECT_EQ(SetWindowPos(each.window, each.insert_after, 5, 6, 150, 160, SWP_NOACTIVATE), each.result);
+    EXPECT_EQ(GetLastError(), each.error);
+    EXPECT_EQ(WindowEdges(each.window) != before, each.moved);
+  }
+}
+
+TEST(Win32ZOrderContract, TheDesktopTakesNoPartInSetWindowPos) {
+  RecordingClass windows;
+  HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND other = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ASSERT_EQ(GetActiveWindow(), other);
+  SetLastError(0);
+  EXPECT_FALSE(SetWindowPos(GetDesktopWindow(), nullptr, 0, 0, 10, 10, SWP_NOZORDER));
+  EXPECT_EQ(GetLastError(), 0u);
+  EXPECT_EQ(WindowEdges(GetDesktopWindow()), (Edges{0, 0, 1024, 768}));
+  // Nor is anything activated when it is the insert-after window.
+  EXPECT_FALSE(SetWindowPos(form, GetDesktopWindow(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE));
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_TRUE(SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE));
+  EXPECT_EQ(GetActiveWindow(), form);
+}
+
+}  // namespace
