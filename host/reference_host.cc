@@ -88,10 +88,9 @@ thread_local const ReferenceHost::Creation* creating = nullptr;
 ReferenceHost::ReferenceHost(const Options& options) : options_(options) {}
 
 ReferenceHost::~ReferenceHost() {
-  destroying_ = true;
   // Children go with their parent; the top-level ones are destroyed here.
   for (HWND window : {form(), main_window()}) {
-    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
+    if (IsOwnWindow(window)) DestroyWindow(window);
   }
   for (int i = 0; i < 4; ++i) {
     if (registered_[i]) UnregisterClassW(class_names_[i].c_str(), nullptr);
@@ -150,7 +149,6 @@ bool ReferenceHost::Create() {
                                       const kiv::host::Answer& answer) {
     return Record(window, message, wparam, lparam, answer);
   });
-  form_alive_ = true;
   ShowWindow(form(), SW_SHOWNORMAL);
   UpdateWindow(form());
   received_.clear();  // the record starts with the host ready
@@ -166,11 +164,18 @@ std::vector<Received> ReferenceHost::TakeMessages() {
 bool ReferenceHost::DispatchWaiting() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) return false;
+    // Any process may post WM_QUIT to the thread: the form's end is told by
+    // the form alone.
+    if (msg.message == WM_QUIT) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  return form_alive_;
+  return form_alive();
+}
+
+bool ReferenceHost::IsOwnWindow(HWND window) const {
+  return window != nullptr && IsWindow(window) &&
+         GetWindowLongPtrW(window, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this);
 }
 
 bool ReferenceHost::RoleOf(HWND window, Role* role) const {
@@ -236,17 +241,11 @@ LRESULT ReferenceHost::Handle(Role role, HWND window, UINT message, WPARAM wpara
       FitChild(role, window);
       return 0;
     case WM_DESTROY:
-      if (window == form()) {
-        kiv::host::GetKept(window, &last_kept_);
-        form_alive_ = false;
-        if (!destroying_) PostQuitMessage(0);
-      }
+      // What kiv::host kept, for kept() once the form is gone. Any process
+      // may send WM_DESTROY; whether the form ended is told by the form
+      // itself (form_alive).
+      if (window == form()) kiv::host::GetKept(window, &last_kept_);
       break;
-    case WM_NCDESTROY: {
-      LRESULT result = DefWindowProcW(window, message, wparam, lparam);
-      windows_[static_cast<int>(role)] = nullptr;
-      return result;
-    }
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -87,7 +87,7 @@ class ReferenceHost {
   // browser window.
   HWND form() const { return options_.browser_toplevel ? browser_window() : main_window(); }
   // False once the form has been destroyed (terminated or closed).
-  bool form_alive() const { return form_alive_; }
+  bool form_alive() const { return IsOwnWindow(form()); }
 
   // What kiv::host keeps for the form; once the form is gone, what it kept
   // last.
@@ -99,8 +99,8 @@ class ReferenceHost {
   // WM_SETICON, WM_CLOSE and WM_NCHITTEST to the form.
   std::vector<Received> TakeMessages();
 
-  // Runs every message waiting in the calling thread's queue; false once
-  // WM_QUIT was taken (the form is gone).
+  // Runs every message waiting in the calling thread's queue; false once the
+  // form is gone.
   bool DispatchWaiting();
 
   // Called with each recorded message once its window procedure answered it
@@ -117,6 +117,9 @@ class ReferenceHost {
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   bool RoleOf(HWND window, Role* role) const;
+  // Whether window is a window this host made and that still exists (not a
+  // handle the system has since given to another window).
+  bool IsOwnWindow(HWND window) const;
   // Records message around its answer, when it is one the host records.
   LRESULT Record(HWND window, UINT message, WPARAM wparam, LPARAM lparam, const kiv::host::Answer& answer);
   // What the host's own window procedure does: fit the children, end with the
@@ -128,8 +131,6 @@ class ReferenceHost {
   HWND windows_[4] = {};
   std::wstring class_names_[4];
   bool registered_[4] = {};
-  bool form_alive_ = false;
-  bool destroying_ = false;  // the host's own teardown: no WM_QUIT for it
   Kept last_kept_;  // what kiv::host kept when the form was destroyed
   std::vector<Received> received_;
   int answering_ = 0;  // recorded messages being answered now

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <kiv/host.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "form/protocol.h"
@@ -41,6 +43,17 @@ class AttachTest : public ::testing::Test {
   bool Attach(const Windows& windows) {
     attached_.push_back(windows.form);
     return kiv::host::Attach(windows.form, windows.browser, windows.renderer);
+  }
+
+  // After the form's destruction nothing is kept for it, and a form made
+  // afterwards (perhaps under a handle used before) starts clean.
+  void ExpectEndedAndANewFormClean(HWND form) {
+    EXPECT_FALSE(IsWindow(form));
+    kiv::host::Kept kept;
+    EXPECT_FALSE(kiv::host::GetKept(form, &kept));
+    Windows again = Make();
+    ASSERT_TRUE(Attach(again));
+    EXPECT_EQ(kiv::GetMinWidth(again.browser), 0);
   }
 
   RecordingClass form_class_;
@@ -143,14 +156,7 @@ TEST_F(AttachTest, DestroyingTheFormWithoutDetachEndsItsState) {
   ASSERT_TRUE(Attach(windows));
   kiv::SetMinWidth(windows.browser, 500);
   DestroyWindow(windows.form);
-  EXPECT_FALSE(IsWindow(windows.form));
-  kiv::host::Kept kept;
-  EXPECT_FALSE(kiv::host::GetKept(windows.form, &kept));
-
-  // A form made afterwards (perhaps under a handle used before) starts clean.
-  Windows again = Make();
-  ASSERT_TRUE(Attach(again));
-  EXPECT_EQ(kiv::GetMinWidth(again.browser), 0);
+  ExpectEndedAndANewFormClean(windows.form);
 }
 
 TEST_F(AttachTest, ARendererThatGoesLeavesTheFormServed) {
@@ -229,6 +235,54 @@ TEST(HandleMessageTest, ServesTheWindowsOfTheClassNamesWithoutSubclassing) {
   DestroyWindow(form);
   kiv::host::Kept kept;
   EXPECT_FALSE(kiv::host::GetKept(form, &kept));
+}
+
+}  // namespace
+
+namespace {
+
+// Sends message to window from a thread of its own, as another process
+// would, while this thread answers.
+LRESULT SendFromAnotherThread(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
+  LRESULT result = 0;
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    result = SendMessageW(window, message, wparam, lparam);
+    done = true;
+  });
+  while (!done) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(1);
+  }
+  sender.join();
+  return result;
+}
+
+TEST_F(AttachTest, AForgedDestructionLeavesTheFormServed) {
+  Windows windows = Make();
+  ASSERT_TRUE(Attach(windows));
+  kiv::SetMinWidth(windows.browser, 500);
+  for (HWND window : {windows.renderer, windows.widget, windows.browser, windows.form}) {
+    SendFromAnotherThread(window, WM_DESTROY);
+    SendFromAnotherThread(window, WM_NCDESTROY);
+  }
+  EXPECT_EQ(kiv::GetMinWidth(windows.browser), 500);
+  EXPECT_EQ(kiv::GetSize(windows.form).cx, 800);
+  kiv::SetAsTitleBarAreas(windows.renderer, 0, 33);
+  kiv::host::Kept kept;
+  ASSERT_TRUE(kiv::host::GetKept(windows.form, &kept));
+  EXPECT_EQ(kept.title_bar.height, 33);
+}
+
+TEST_F(AttachTest, ADestructionWithinAMessageOfAnotherThreadEndsTheState) {
+  Windows windows = Make();
+  ASSERT_TRUE(Attach(windows));
+  // WM_CLOSE from another thread: DefWindowProcW destroys the form while it
+  // answers that thread.
+  kiv::SetMinWidth(windows.browser, 500);
+  SendFromAnotherThread(windows.form, WM_CLOSE);
+  ExpectEndedAndANewFormClean(windows.form);
 }
 
 }  // namespace

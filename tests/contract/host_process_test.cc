@@ -107,6 +107,34 @@ TEST(HostProcessContract, AnotherProcessDrivesTheHostThroughTheLibrary) {
   EXPECT_FALSE(IsWindow(form));
 }
 
+// Any process may send a window WM_NCDESTROY or post its thread WM_QUIT; the
+// host and kiv::host go on serving until the form really ends.
+TEST(HostProcessContract, ForgedEndsFromAnotherProcessLeaveTheHostServing) {
+  ServedHost host(L"");
+  ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";
+  HWND form = host.main();
+  HWND browser = host.browser();
+  HWND renderer = host.renderer();
+  ASSERT_NE(renderer, nullptr);
+  kiv::SetMinWidth(browser, 640);
+  for (HWND window : {renderer, browser, form}) {
+    SendMessageW(window, WM_DESTROY, 0, 0);
+    SendMessageW(window, WM_NCDESTROY, 0, 0);
+  }
+  PostThreadMessageW(GetWindowThreadProcessId(form, nullptr), WM_QUIT, 0, 0);
+  Sleep(100);
+  EXPECT_EQ(host.ExitCode(0), -1) << "the host ended";
+  EXPECT_EQ(kiv::GetMinWidth(browser), 640);
+  EXPECT_EQ(kiv::GetSize(form).cx, 800);
+  kiv::SetAsTitleBarAreas(renderer, -100, 30);
+  POINT title = {300, 15};
+  ClientToScreen(form, &title);
+  EXPECT_EQ(SendMessageW(form, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTCAPTION);
+  EXPECT_EQ(SendMessageW(renderer, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTTRANSPARENT);
+  EXPECT_TRUE(kiv::Terminate(form));
+  EXPECT_EQ(host.ExitCode(10000), 0);
+}
+
 TEST(HostProcessContract, TopLevelBrowserWindowIsTheFormOfAnotherProcess) {
   ServedHost host(L"--browser-toplevel --framed");
   ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";

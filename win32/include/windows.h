@@ -708,6 +708,7 @@ WIN32MODEL_API LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM w
 WIN32MODEL_API LRESULT WINAPI CallWindowProcW(WNDPROC procedure, HWND window, UINT message,
                                               WPARAM wparam, LPARAM lparam);
 WIN32MODEL_API LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+WIN32MODEL_API BOOL WINAPI InSendMessage(void);
 WIN32MODEL_API BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 WIN32MODEL_API BOOL WINAPI PostThreadMessageW(DWORD thread_id, UINT message, WPARAM wparam,
                                               LPARAM lparam);

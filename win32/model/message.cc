@@ -11,6 +11,8 @@ namespace win32model {
 namespace {
 
 thread_local int lock_depth = 0;
+// How many messages that other threads sent this one are running on it.
+thread_local int receiving = 0;
 
 // Runs the window's procedure on the calling thread, without the lock.
 LRESULT CallProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -33,7 +35,9 @@ void RunIncoming(ThreadQueue& queue, std::unique_lock<std::recursive_mutex>& hel
     std::shared_ptr<SentMessage> incoming = queue.sent.front();
     queue.sent.pop_front();
     held.unlock();
+    ++receiving;
     LRESULT result = CallProcedure(incoming->window, incoming->message, incoming->wparam, incoming->lparam);
+    --receiving;
     held.lock();
     incoming->result = result;
     incoming->done = true;
@@ -178,6 +182,11 @@ LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   }
   return Dispatch(window, message, wparam, lparam);
 }
+
+// InSendMessage: whether the calling thread runs a message that another
+// thread sent it; what it calls from there runs within that message too, as
+// Wine keeps the received message until its answer.
+BOOL WINAPI InSendMessage(void) { return receiving > 0; }
 
 LRESULT WINAPI CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wparam,
                                LPARAM lparam) {
