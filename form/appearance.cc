@@ -3,6 +3,7 @@
 // Desktop Window Manager.
 #include <dwmapi.h>
 
+#include "form/loaded_icons.h"
 #include "form/protocol.h"
 #include "form/window_handle.h"
 #include "kiv.h"
@@ -81,6 +82,7 @@ bool SetFormIcon(HWND form, const wchar_t* path) {
   SendFormMessage(form, WM_SETICON, ICON_BIG, argument);
   SendFormMessage(form, WM_SETICON, ICON_SMALL, argument);
   SendFormMessage(form, WM_SETICON, ICON_SMALL2, argument);
+  AdoptFormIcon(icon, form);
   return true;
 }
 

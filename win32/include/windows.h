@@ -365,6 +365,7 @@ typedef struct _PROCESS_INFORMATION {
 #define GCLP_HICONSM (-34)
 #define GCLP_HICON (-14)
 #define GCLP_WNDPROC (-24)
+#define GCLP_HMODULE (-16)
 #define GCL_STYLE (-26)
 
 // GetWindow, GetAncestor.

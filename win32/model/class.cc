@@ -90,8 +90,8 @@ BOOL WINAPI GetClassInfoExW(HINSTANCE, LPCWSTR class_name, WNDCLASSEXW* window_c
   return record->atom;
 }
 
-// GetClassLongPtrW/SetClassLongPtrW: the class's icons, procedure and style;
-// the setter returns the previous value.
+// GetClassLongPtrW/SetClassLongPtrW: the class's icons, procedure and style
+// (and, to read, its module); the setter returns the previous value.
 ULONG_PTR WINAPI GetClassLongPtrW(HWND window, int index) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
@@ -104,6 +104,7 @@ ULONG_PTR WINAPI GetClassLongPtrW(HWND window, int index) {
     case GCLP_HICON: return FromHandle(c.icon);
     case GCLP_HICONSM: return FromHandle(c.small_icon);
     case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c.procedure);
+    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c.instance);
     case GCL_STYLE: return c.style;
   }
   SetError(ERROR_INVALID_PARAMETER);

@@ -20,6 +20,10 @@ std::string LinuxPathOf(const std::wstring& path);  // file.cc
 
 namespace {
 
+// Wine gives a process 65,536 GDI handles and an icon takes three of them, so
+// about 21,800 icons alive at once exhaust it: from then on every load fails.
+constexpr size_t kMaxIcons = 21823;
+
 // The icons alive. The model draws nothing, so an icon is its handle alone.
 std::set<uintptr_t>& Icons() {
   static auto* icons = new std::set<uintptr_t>;
@@ -109,7 +113,8 @@ extern "C" {
 
 // LoadImageW: icons from files only (IMAGE_ICON with LR_LOADFROMFILE); a
 // relative path is taken from the current directory. A missing, empty or
-// truncated file, or one that is no icon, gives null. Every load makes a new
+// truncated file, or one that is no icon, gives null, and so does a load once
+// the process holds as many icons as Wine lets it. Every load makes a new
 // icon.
 HANDLE WINAPI LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int, int, UINT flags) {
   if (type != IMAGE_ICON || !(flags & LR_LOADFROMFILE) || name == nullptr) {
@@ -124,6 +129,7 @@ HANDLE WINAPI LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int, int, UINT flag
   }
   if (!IsIconFile(bytes)) return nullptr;
   Lock lock(GetState().mutex);
+  if (Icons().size() >= kMaxIcons) return nullptr;  // Wine sets no error then
   State& state = GetState();
   uintptr_t handle = state.next_icon;
   state.next_icon += 2;
