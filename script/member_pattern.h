@@ -120,22 +120,24 @@ inline bool MayActOn(HWND window, DWORD main_process) {
   return process == self || (main_process != 0 && process == main_process);
 }
 
-// The handle properties a member reads, in the order it reads them.
+// The handle properties a member reads from its receiver, in the order it
+// reads them and passes them on: Receiver<kTopWindowHandle> reads
+// topWindowHandle and hands the operation that window as its first argument.
 template <const char*... kNames>
-struct On {
+struct Receiver {
   static constexpr size_t kCount = sizeof...(kNames);
-  using Windows = std::array<HWND, kCount>;
+  using Handles = std::array<HWND, kCount>;
 
   static bool Read([[maybe_unused]] v8::Isolate* isolate,
                    [[maybe_unused]] v8::Local<v8::Context> context,
                    [[maybe_unused]] v8::Local<v8::Object> receiver,
-                   [[maybe_unused]] Windows* windows) {
+                   [[maybe_unused]] Handles* windows) {
     [[maybe_unused]] size_t next = 0;
     return (... && ReadWindow(isolate, context, receiver, kNames, &(*windows)[next++]));
   }
 
   // True when the member may act on every window it read.
-  static bool MayActOnAll(const Windows& windows, DWORD main_process) {
+  static bool MayActOnAll(const Handles& windows, DWORD main_process) {
     for (HWND window : windows) {
       if (!MayActOn(window, main_process)) return false;
     }
@@ -352,18 +354,13 @@ struct GeometryObject {
   }
 };
 
-// undefined, set explicitly; whatever the operation returned is dropped.
+// undefined; whatever the operation returned is dropped. An assignment has no
+// result to set.
 struct Undefined {
   template <typename Info, typename... Result>
   static void Set(const Info& info, Result...) {
-    info.GetReturnValue().SetUndefined();
+    if constexpr (!std::is_same_v<Info, v8::PropertyCallbackInfo<void>>) info.GetReturnValue().SetUndefined();
   }
-};
-
-// No result is set (a setter, or a member that leaves the call's default).
-struct Unset {
-  template <typename Info, typename... Result>
-  static void Set(const Info&, Result...) {}
 };
 
 // The result of a call that calls nothing: its arguments failed their checks,
@@ -401,9 +398,9 @@ v8::Local<v8::Object> HandleHolder(const v8::PropertyCallbackInfo<T>& info) {
   return HolderOf(info);
 }
 
-template <auto kOperation, typename Windows, typename Arguments, size_t... kWindow,
+template <auto kOperation, typename Reads, typename Arguments, size_t... kWindow,
           size_t... kArgument>
-decltype(auto) CallOperation(const typename Windows::Windows& windows,
+decltype(auto) CallOperation(const typename Reads::Handles& windows,
                              typename Arguments::Converted& arguments,
                              std::index_sequence<kWindow...>, std::index_sequence<kArgument...>) {
   return kOperation(windows[kWindow]..., std::get<kArgument>(arguments)...);
@@ -416,7 +413,7 @@ inline void Refused(const char* what) {
   if (refusal_observer != nullptr) refusal_observer(what);
 }
 
-template <auto kOperation, typename Windows, typename Result, typename Arguments,
+template <auto kOperation, typename Reads, typename Result, typename Arguments,
           typename Fallback, typename Info>
 void Run(const Info& info, int count, const typename Arguments::Values& values) {
   if (!Arguments::Check(count, values)) {
@@ -426,16 +423,16 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
   }
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
-  typename Windows::Windows windows;
+  typename Reads::Handles windows;
   typename Arguments::Converted arguments;
-  if (!Windows::Read(isolate, context, HandleHolder(info), &windows) ||
+  if (!Reads::Read(isolate, context, HandleHolder(info), &windows) ||
       !Arguments::Convert(isolate, context, values, &arguments) ||
-      !Windows::MayActOnAll(windows, MainProcessOf(info))) {
+      !Reads::MayActOnAll(windows, MainProcessOf(info))) {
     return Fallback::Set(info);
   }
   auto call = [&] {
-    return CallOperation<kOperation, Windows, Arguments>(
-        windows, arguments, std::make_index_sequence<Windows::kCount>(),
+    return CallOperation<kOperation, Reads, Arguments>(
+        windows, arguments, std::make_index_sequence<Reads::kCount>(),
         std::make_index_sequence<Arguments::kSize>());
   };
   if constexpr (std::is_void_v<decltype(call())>) {
@@ -446,32 +443,33 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
   }
 }
 
-// A script function: the receiver is `this`; arguments past the count read as
-// undefined.
-template <auto kOperation, typename Windows, typename Result, typename Arguments = Args<>,
+// A script function, Function<Operation, Reads, Result, Arguments, Fallback>
+// (the legend is above the member table, members.cc): the receiver is `this`;
+// arguments past the count read as undefined.
+template <auto kOperation, typename Reads, typename Result, typename Arguments = Args<>,
           typename Fallback = NoFallback>
 void Function(const v8::FunctionCallbackInfo<v8::Value>& info) {
   static_assert(Arguments::kRequired == 0 || !std::is_same_v<Fallback, NoFallback>,
                 "a member whose arguments can fail their checks needs a fallback result");
   v8::HandleScope scope(info.GetIsolate());
-  Run<kOperation, Windows, Result, Arguments, Fallback>(
+  Run<kOperation, Reads, Result, Arguments, Fallback>(
       info, info.Length(), Arguments::From(info, std::make_index_sequence<Arguments::kSize>()));
 }
 
 // A getter: its handles are those of the object holding it.
-template <auto kOperation, typename Windows, typename Result>
+template <auto kOperation, typename Reads, typename Result>
 void Getter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
   v8::HandleScope scope(info.GetIsolate());
-  Run<kOperation, Windows, Result, Args<>, NoFallback>(info, 0, {});
+  Run<kOperation, Reads, Result, Args<>, NoFallback>(info, 0, {});
 }
 
 // An accessor's setter: the assigned value is its one argument; a value that
 // fails the type test is ignored, and nothing is returned.
-template <auto kOperation, typename Windows, typename Kind>
+template <auto kOperation, typename Reads, typename Kind>
 void Setter(v8::Local<v8::Name>, v8::Local<v8::Value> value,
             const v8::PropertyCallbackInfo<void>& info) {
   v8::HandleScope scope(info.GetIsolate());
-  Run<kOperation, Windows, Unset, Args<Kind>, NoFallback>(info, 1, {value});
+  Run<kOperation, Reads, Undefined, Args<Kind>, NoFallback>(info, 1, {value});
 }
 
 }  // namespace script

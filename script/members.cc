@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 #include "include/kiv.h"
 #include "script/member_pattern.h"
 #include "script/text.h"
@@ -97,12 +99,12 @@ void OnFormAndRenderer(HWND form, HWND renderer, int first, int second) {
 // ---------------------------------------------------------------------------
 // The table.
 
-using Top = On<kTopWindowHandle>;
-using Browser = On<kBrowserWindowHandle>;
-using Renderer = On<kRendererWindowHandle>;
-using TopAndBrowser = On<kTopWindowHandle, kBrowserWindowHandle>;
-using TopAndRenderer = On<kTopWindowHandle, kRendererWindowHandle>;
-using Nowhere = On<>;
+using Top = Receiver<kTopWindowHandle>;
+using Browser = Receiver<kBrowserWindowHandle>;
+using Renderer = Receiver<kRendererWindowHandle>;
+using TopAndBrowser = Receiver<kTopWindowHandle, kBrowserWindowHandle>;
+using TopAndRenderer = Receiver<kTopWindowHandle, kRendererWindowHandle>;
+using Nowhere = Receiver<>;
 using TwoInts = Args<Int, Int>;
 using SizeOrPosition = Args<Int, Int, OptionalFlag<true>>;
 
@@ -137,6 +139,29 @@ constexpr Group kAlways = Group::kAlways;
 constexpr Group kNode = Group::kNode;
 constexpr Group kForm = Group::kForm;
 
+// Each row is one of
+//   Value(name, group, Maker)
+//   Method(name, Function<Operation, Reads, Result, Arguments, Fallback>)
+//   Accessor(name, group, Getter<Operation, Reads, Result>, Setter<Operation, Reads, Kind>)
+// Maker      makes a value once, when the object is built (Fact, Constant, ...).
+// Operation  the function the member calls (kiv.h, or an adapter above): the
+//            windows read come first, in Reads' order, then the arguments.
+// Reads      the receiver's handle properties read, in order: Top
+//            (topWindowHandle), Browser, Renderer, TopAndBrowser,
+//            TopAndRenderer, Nowhere.
+// Result     the script value made of what Operation returns: Integer,
+//            Boolean, WindowHandle, GeometryObject, IntegerUnlessNegative,
+//            Undefined.
+// Arguments  Args<Kind...>, the script arguments in order, each Kind a type
+//            test and a conversion: Int, Bool, Command, Path, AnyInt32,
+//            Truthy, OptionalFlag<default>. Args<> when there are none.
+// Fallback   the result when the arguments fail their tests, or a handle or
+//            an argument does not convert, and nothing is called: OrUndefined,
+//            OrFalse; NoFallback (undefined) where nothing can fail.
+// Kind       for a Setter, the assigned value's test and conversion; a value
+//            that fails it is ignored.
+// Rows are grouped kAlways, kNode, kForm, in that order (checked below), and
+// scripts see them enumerate in table order.
 // clang-format off
 constexpr Member kMembers[] = {
     Value("ppid", kAlways, Fact<&Facts::main_process_id>),
@@ -217,10 +242,31 @@ constexpr Member kMembers[] = {
     Method("getWorkspaceRect", Function<GetWorkspaceRect, Top, GeometryObject>),
     Method("setFormIcon", Function<SetFormIcon, Top, Boolean, Args<Path>, OrFalse>),
     Method("terminate", Function<Terminate, Top, Boolean>),
-    Method("cancelMode", Function<CancelMode, Top, Unset>),
+    Method("cancelMode", Function<CancelMode, Top, Undefined>),
     Method("getMaximizedAdjustedBorderWidth", Function<GetMaximizedAdjustedBorderWidth, Renderer, Integer>),
 };
 // clang-format on
+
+// SetupKivObject asks whether a group is included when it reaches the group's
+// first row, so the rows of a group must follow one another.
+constexpr bool GroupedInOrder(const Member* members, size_t count) {
+  for (size_t i = 1; i < count; ++i) {
+    if (members[i].group < members[i - 1].group) return false;
+  }
+  return true;
+}
+static_assert(GroupedInOrder(kMembers, std::size(kMembers)), "members are grouped kAlways, kNode, kForm in that order");
+
+// Exactly one of value, function and getter; a setter only with a getter.
+constexpr bool OneKindEach(const Member* members, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Member& each = members[i];
+    int kinds = (each.value != nullptr) + (each.function != nullptr) + (each.getter != nullptr);
+    if (kinds != 1 || (each.setter != nullptr && each.getter == nullptr)) return false;
+  }
+  return true;
+}
+static_assert(OneKindEach(kMembers, std::size(kMembers)), "a member is a value, a function or an accessor");
 
 }  // namespace
 

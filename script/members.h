@@ -39,7 +39,8 @@ struct Member {
   v8::AccessorNameSetterCallback setter;
 };
 
-// The table, grouped kAlways, kNode, kForm in that order.
+// The table, grouped kAlways, kNode, kForm in that order (members.cc checks
+// it when it compiles).
 const Member* Members(size_t* count);
 
 }  // namespace script
