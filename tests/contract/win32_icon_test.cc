@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support.h"
 
@@ -28,6 +29,25 @@ HICON Load(const std::wstring& path) {
   return static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
 }
 
+// A file's bytes and whether LoadImageW makes an icon of them.
+struct IconCase {
+  const char* name;
+  std::string bytes;
+  bool loads;
+};
+
+// Writes the file into the current directory, loads it and removes it.
+void ExpectLoads(const IconCase& file) {
+  std::string name = std::string("kiv-icon-") + file.name + "-" + std::to_string(GetCurrentProcessId()) + ".ico";
+  std::ofstream(name, std::ios::binary) << file.bytes;
+  HICON loaded = Load(std::wstring(name.begin(), name.end()));
+  EXPECT_EQ(loaded != nullptr, file.loads) << file.name;
+  if (loaded != nullptr) {
+    EXPECT_TRUE(DestroyIcon(loaded));
+  }
+  std::remove(name.c_str());
+}
+
 TEST(Win32IconContract, IconFilesAreCheckedBeforeTheyLoad) {
   const std::string icon = ReadFile(kIconFile);
   ASSERT_EQ(icon.size(), 1150u) << "the fixture " << kIconFile << " is missing from the working directory";
@@ -43,11 +63,7 @@ TEST(Win32IconContract, IconFilesAreCheckedBeforeTheyLoad) {
     }
     return changed;
   };
-  const struct {
-    const char* name;
-    std::string bytes;
-    bool loads;
-  } kFiles[] = {
+  const IconCase kFiles[] = {
       {"whole", icon, true},
       {"cursor", with(2, 2, 2), true},  // a cursor file loads as an icon too
       {"core-header", with(22, 12, 4), true},
@@ -62,16 +78,103 @@ TEST(Win32IconContract, IconFilesAreCheckedBeforeTheyLoad) {
       {"empty", "", false},
       {"text", "Not an icon: a line of text that is long enough to hold a directory.\n", false},
   };
-  for (const auto& file : kFiles) {
-    std::string name = std::string("kiv-icon-") + file.name + "-" + std::to_string(GetCurrentProcessId()) + ".ico";
-    std::ofstream(name, std::ios::binary) << file.bytes;
-    HICON loaded = Load(std::wstring(name.begin(), name.end()));
-    EXPECT_EQ(loaded != nullptr, file.loads) << file.name;
-    if (loaded != nullptr) {
-      EXPECT_TRUE(DestroyIcon(loaded));
-    }
-    std::remove(name.c_str());
+  for (const auto& file : kFiles) ExpectLoads(file);
+}
+
+// A square bitmap image of an icon: its header (of header_size bytes, the
+// fields of a BITMAPINFOHEADER first), its colours and its mask.
+std::string Bitmap(int size, uint32_t header_size, uint32_t compression, int bits = 32) {
+  std::string image(header_size, '\0');
+  PutDword(image, 0, header_size);
+  PutDword(image, 4, static_cast<uint32_t>(size));
+  PutDword(image, 8, static_cast<uint32_t>(2 * size));
+  image[12] = 1;
+  image[14] = static_cast<char>(bits);
+  PutDword(image, 16, compression);
+  size_t palette = bits <= 8 ? (4u << bits) : 0;
+  size_t colors = static_cast<size_t>(size) * ((size * bits + 31) / 32 * 4);
+  size_t mask = static_cast<size_t>(size) * ((size + 31) / 32 * 4);
+  return image + std::string(palette + colors + mask, '\x40');
+}
+
+std::string Garbage() { return std::string(64, '\x07'); }
+
+// An icon file of square images: (size in the directory, image bytes, where
+// the directory says the image is: -1 for where it was put).
+struct IconImage {
+  int size;
+  std::string bytes;
+  long offset = -1;
+};
+
+std::string IconFile(const std::vector<IconImage>& images) {
+  std::string directory(6 + 16 * images.size(), '\0');
+  directory[2] = 1;
+  directory[4] = static_cast<char>(images.size());
+  std::string data;
+  for (size_t i = 0; i < images.size(); ++i) {
+    size_t entry = 6 + 16 * i;
+    directory[entry] = directory[entry + 1] = static_cast<char>(images[i].size);
+    directory[entry + 4] = 1;
+    directory[entry + 6] = 32;
+    PutDword(directory, entry + 8, static_cast<uint32_t>(images[i].bytes.size()));
+    long offset = images[i].offset >= 0 ? images[i].offset : static_cast<long>(directory.size() + data.size());
+    PutDword(directory, entry + 12, static_cast<uint32_t>(offset));
+    data += images[i].bytes;
   }
+  return directory + data;
+}
+
+std::string Chunk(const char* id, const std::string& data) {
+  std::string chunk = std::string(id, 4) + std::string(4, '\0') + data;
+  PutDword(chunk, 4, static_cast<uint32_t>(data.size()));
+  return data.size() % 2 ? chunk + '\0' : chunk;
+}
+
+// An animated cursor of the given frames, each an icon file.
+std::string AnimatedCursor(const std::vector<std::string>& frames, bool with_header = true) {
+  std::string header(36, '\0');
+  PutDword(header, 0, 36);
+  PutDword(header, 4, static_cast<uint32_t>(frames.size()));  // frames
+  PutDword(header, 8, static_cast<uint32_t>(frames.size()));  // steps
+  PutDword(header, 28, 10);                                    // display rate, in 1/60 s
+  PutDword(header, 32, 1);                                     // AF_ICON
+  std::string icons = "fram";
+  for (const std::string& frame : frames) icons += Chunk("icon", frame);
+  std::string body = "ACON" + (with_header ? Chunk("anih", header) : "") + Chunk("LIST", icons);
+  return Chunk("RIFF", body);
+}
+
+// Wine reads only the image it chooses (the nearest to the system's icon
+// size, 32x32 here, then the deepest) and, of an animated cursor, only the
+// first frame; it makes icons of uncompressed bitmaps with the two classic
+// headers and of PNG streams only.
+TEST(Win32IconContract, TheImageWineChoosesDecidesWhetherAFileLoads) {
+  const std::string good32 = Bitmap(32, 40, 0);
+  const std::string good16 = Bitmap(16, 40, 0);
+  const IconCase kFiles[] = {
+      {"plain", IconFile({{16, good16}}), true},
+      {"core-header", IconFile({{16, Bitmap(16, 12, 0)}}), true},
+      {"v4-header", IconFile({{16, Bitmap(16, 108, 0)}}), false},
+      {"v5-header", IconFile({{16, Bitmap(16, 124, 0)}}), false},
+      {"rle8", IconFile({{16, Bitmap(16, 40, 1, 8)}}), false},
+      {"bitfields", IconFile({{16, Bitmap(16, 40, 3)}}), true},
+      {"good-32-beside-broken-16", IconFile({{32, good32}, {16, Garbage()}}), true},
+      {"broken-16-before-good-32", IconFile({{16, Garbage()}, {32, good32}}), true},
+      {"good-32-before-16-beyond-the-file", IconFile({{32, good32}, {16, good16, 100000}}), true},
+      // An image header outside the file ends the scan of the directory.
+      {"16-beyond-the-file-before-good-32", IconFile({{16, good16, 100000}, {32, good32}}), false},
+      {"broken-32-beside-good-16", IconFile({{16, good16}, {32, Garbage()}}), false},
+      {"animated-cursor", AnimatedCursor({IconFile({{32, good32}}), IconFile({{32, good32}})}), true},
+      {"animated-cursor-with-a-broken-second-frame",
+       AnimatedCursor({IconFile({{32, good32}}), IconFile({{32, Garbage()}})}), true},
+      {"animated-cursor-with-a-broken-first-frame",
+       AnimatedCursor({IconFile({{32, Garbage()}}), IconFile({{32, good32}})}), false},
+      {"animated-cursor-of-one-broken-frame", AnimatedCursor({IconFile({{32, Garbage()}})}), false},
+      {"animated-cursor-of-no-frames", AnimatedCursor({}), true},
+      {"animated-cursor-without-its-header", AnimatedCursor({IconFile({{32, good32}})}, false), false},
+  };
+  for (const auto& file : kFiles) ExpectLoads(file);
 }
 
 TEST(Win32IconContract, EveryLoadIsANewIconDestroyedOnce) {
