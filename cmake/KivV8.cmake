@@ -160,7 +160,8 @@ target_link_libraries(kiv_v8 INTERFACE ${kiv_v8_libraries})
 kiv_v8_cxx_standard("${KIV_V8_VERSION}" kiv_v8_standard)
 target_compile_features(kiv_v8 INTERFACE cxx_std_${kiv_v8_standard})
 if(KIV_V8_NO_RTTI)
+  # MSVC holds for clang-cl too, which ignores -fno-rtti.
   target_compile_options(kiv_v8 INTERFACE
-    $<$<COMPILE_LANGUAGE:CXX>:$<IF:$<CXX_COMPILER_ID:MSVC>,/GR-,-fno-rtti>>)
+    $<$<COMPILE_LANGUAGE:CXX>:$<IF:$<BOOL:${MSVC}>,/GR-,-fno-rtti>>)
 endif()
 set(KIV_HAVE_V8 TRUE)
