@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "form/protocol.h"
+#include "host/modal_deadline.h"
 #include "host/reference_host.h"
 #include "kiv.h"
 #if defined(KIV_HOST_WITH_V8)
@@ -428,9 +429,14 @@ int Serve(kiv_host::ReferenceHost& host, unsigned long timeout_ms) {
   std::fflush(stdout);
   DWORD start = GetTickCount();
   bool alive = true;
-  while (alive && GetTickCount() - start < timeout_ms) {
-    alive = host.DispatchWaiting();
-    if (alive) Sleep(1);
+  {
+    // A move, size or menu loop that another process starts in the form
+    // holds this thread until it ends; at the time it is ended.
+    kiv_host::ModalDeadline deadline(host.form(), timeout_ms);
+    while (alive && GetTickCount() - start < timeout_ms) {
+      alive = host.DispatchWaiting();
+      if (alive) Sleep(1);
+    }
   }
   PrintMessages(host);
   std::fflush(stdout);

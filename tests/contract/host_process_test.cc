@@ -135,6 +135,19 @@ TEST(HostProcessContract, ForgedEndsFromAnotherProcessLeaveTheHostServing) {
   EXPECT_EQ(host.ExitCode(10000), 0);
 }
 
+// SC_MOVE, SC_SIZE and SC_KEYMENU run modal loops in DefWindowProcW that wait
+// for the user (under Wine's null display driver, for ever): --timeout still
+// ends the host on time, with its usual exit code.
+TEST(HostProcessContract, TheTimeoutHoldsWhileAModalLoopRuns) {
+  for (UINT command : {SC_MOVE, SC_SIZE, SC_KEYMENU}) {
+    ServedHost host(L"--timeout=1000");
+    ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(host.main(), WM_SYSCOMMAND, command, 0, SMTO_NORMAL, 200, &answer);
+    EXPECT_EQ(host.ExitCode(5000), 3) << "command 0x" << std::hex << command;
+  }
+}
+
 TEST(HostProcessContract, TopLevelBrowserWindowIsTheFormOfAnotherProcess) {
   ServedHost host(L"--browser-toplevel --framed");
   ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";

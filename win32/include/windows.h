@@ -409,6 +409,8 @@ typedef struct _PROCESS_INFORMATION {
 #define WM_NCCALCSIZE 0x0083
 #define WM_NCHITTEST 0x0084
 #define WM_NCACTIVATE 0x0086
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
@@ -584,6 +586,9 @@ typedef struct _PROCESS_INFORMATION {
 #define SM_CYVIRTUALSCREEN 79
 #define SM_CMONITORS 80
 #define SM_CXPADDEDBORDER 92
+
+// Virtual keys.
+#define VK_ESCAPE 0x1B
 
 // Files.
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
