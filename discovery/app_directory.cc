@@ -29,6 +29,11 @@ DWORD ReadModuleFileName(Char (&buffer)[MAX_PATH]) {
   return length < MAX_PATH ? length : 0;
 }
 
+size_t LastSeparator(const std::wstring& path) { return path.rfind(L'\\'); }
+
+// GetModuleFileNameA names the file in the ANSI code page.
+size_t LastSeparator(const std::string& path) { return LastSeparatorOf(path, CP_ACP); }
+
 // The module file name up to its last backslash, which goes too. A name
 // without one (Windows gives none such) holds no directory: handing the file
 // name back as one would make the results relative to the current directory.
@@ -36,13 +41,26 @@ template <typename Char>
 std::basic_string<Char> ExecutableDirectory() {
   Char name[MAX_PATH] = {};
   std::basic_string<Char> path(name, ReadModuleFileName(name));
-  size_t separator = path.rfind(static_cast<Char>('\\'));
+  size_t separator = LastSeparator(path);
   if (separator == std::basic_string<Char>::npos) return {};
   path.erase(separator);
   return path;
 }
 
 }  // namespace
+
+size_t LastSeparatorOf(const std::string& path, UINT code_page) {
+  size_t last = std::string::npos;
+  for (size_t i = 0; i < path.size(); ++i) {
+    // A lead byte and the byte after it are one character.
+    if (IsDBCSLeadByteEx(code_page, static_cast<BYTE>(path[i]))) {
+      ++i;
+    } else if (path[i] == '\\') {
+      last = i;
+    }
+  }
+  return last;
+}
 
 std::wstring GetExecutableDirectory() { return ExecutableDirectory<wchar_t>(); }
 

@@ -139,7 +139,9 @@ KIV_EXPORT bool IsMainWindow(HWND window, HWND mainWindow);
 // executable's directory cannot be read.
 KIV_EXPORT bool CanUseNode();
 // The executable's directory in the ANSI code page, without a trailing
-// separator; empty when the module file name cannot be read.
+// separator; empty when the module file name cannot be read. It ends at the
+// last backslash character: in the double-byte code pages (932, 936, 949,
+// 950) a character's second byte 0x5C is no separator.
 KIV_EXPORT std::string GetApplicationDirectoryPath();
 // GetApplicationDirectoryPath() converted from the thread's ANSI code page, so
 // characters that code page lacks stay replaced.

@@ -55,6 +55,7 @@ PACKAGES=(
   dpkg-dev
   # Windows tier
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
+  locales  # the ja_JP data the code page 932 test makes its locale from
 )
 
 export KIV_WINEPREFIX=${KIV_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kiv/wine32}

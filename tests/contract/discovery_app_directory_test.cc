@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "discovery_support.h"
@@ -160,6 +161,30 @@ TEST(DiscoveryAppDirectoryContract, NarrowDirectoryKeepsTheAnsiCodePagesReplacem
   std::wstring wide = base + L"\\kiv-dA?\u00E9-" + suffix;
   std::wstring arguments = Hex(narrow) + L" " + Hex(wide) + L" " + Hex(folder.path() + L"\\settings.ini") + L" " +
                            Hex(elsewhere.path());
+  EXPECT_EQ(RunCopy(copy, "discovery_directories", arguments), 0);
+}
+
+// In an ANSI code page of two-byte characters the byte 0x5C is also the second
+// byte of many characters: ソ is 83 5C and 表 95 5C in code page 932. Wine
+// takes its code page from the Unix locale a process starts under, so the
+// test runs in a CTest entry of its own (tests/CMakeLists.txt) that starts
+// this program under a Japanese locale with KIV_TEST_ANSI_CODE_PAGE=932;
+// started otherwise it is skipped.
+TEST(DiscoveryAppDirectoryContract, NarrowDirectoryEndsAtTheLastBackslashCharacterInCodePage932) {
+  if (std::getenv("KIV_TEST_ANSI_CODE_PAGE") == nullptr) {
+    GTEST_SKIP() << "runs in its own CTest entry, under a Japanese locale";
+  }
+  ASSERT_EQ(GetACP(), 932u) << "the Japanese locale did not take";
+  const std::wstring suffix = std::to_wstring(GetCurrentProcessId());
+  ScratchFolder folder(L"kiv-\u8868\u793A-" + suffix);  // 表示
+  ScratchFolder elsewhere;
+  ASSERT_TRUE(folder.ok() && elsewhere.ok());
+  std::wstring copy = folder.AddFile(L"\u30BD\u30D5\u30C8.exe", ProgramPath());  // ソフト.exe
+  const std::wstring& directory = folder.path();
+  char narrow[MAX_PATH] = {};
+  ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, directory.c_str(), -1, narrow, MAX_PATH, nullptr, nullptr), 0);
+  std::wstring arguments = Hex(std::string(narrow)) + L" " + Hex(directory) + L" " +
+                           Hex(directory + L"\\settings.ini") + L" " + Hex(elsewhere.path());
   EXPECT_EQ(RunCopy(copy, "discovery_directories", arguments), 0);
 }
 

@@ -46,4 +46,32 @@ TEST(DiscoveryUnit, WideAndNarrowDirectoriesAgreeOnAnAsciiPath) {
   EXPECT_TRUE(kiv::FileExists(directory));
 }
 
+TEST(DiscoveryUnit, TheNarrowDirectoryEndsAtTheLastBackslashCharacter) {
+  const size_t kNone = std::string::npos;
+  const struct {
+    const char* name;
+    UINT code_page;
+    std::string path;
+    size_t separator;
+  } kCases[] = {
+      // ソフト.exe: ソ is 83 5C.
+      {"932, a trail byte 5C in the file name", 932, "C:\\App\\\x83\x5C\x83\x74\x83\x67.exe", 6},
+      // 表示\host.exe: 表 is 95 5C.
+      {"932, a trail byte 5C in the folder", 932, "C:\\\x95\x5C\x8E\xA6\\host.exe", 7},
+      {"932, a lead byte of the upper range", 932, "C:\\\xE0\x5C\\a", 5},
+      {"932, a lone lead byte at the end", 932, "C:\\App\\\x83", 6},
+      {"936, a trail byte 5C", 936, "C:\\App\\\xFE\x5C", 6},
+      {"949, a trail byte 5C", 949, "C:\\App\\\x81\x5C.exe", 6},
+      {"950, a trail byte 5C", 950, "C:\\App\\\xA5\x5C.exe", 6},
+      // In 1252 and UTF-8 every 5C is a backslash.
+      {"1252", 1252, "C:\\App\\\x83\x5C", 8},
+      {"UTF-8", CP_UTF8, "C:\\\xE3\x82\xBD\\a", 6},
+      {"no backslash", 932, "host.exe", kNone},
+      {"empty", 932, "", kNone},
+  };
+  for (const auto& each : kCases) {
+    EXPECT_EQ(kiv::LastSeparatorOf(each.path, each.code_page), each.separator) << each.name;
+  }
+}
+
 }  // namespace

@@ -655,6 +655,7 @@ WIN32MODEL_API int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWS
                                               LPSTR text, int size, LPCSTR default_char,
                                               LPBOOL used_default);
 WIN32MODEL_API UINT WINAPI GetACP(void);
+WIN32MODEL_API BOOL WINAPI IsDBCSLeadByteEx(UINT code_page, BYTE byte);
 
 WIN32MODEL_API BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info);
 

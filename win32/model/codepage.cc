@@ -242,6 +242,28 @@ extern "C" {
 // GetACP: the ANSI code page.
 UINT WINAPI GetACP(void) { return kAnsiCodePage; }
 
+// IsDBCSLeadByteEx: whether byte starts a two-byte character. The model
+// converts no double-byte code page, but knows their lead bytes as Wine
+// reports them: 81-9F and E0-FC in 932, 81-FE in 936, 949 and 950. The ANSI
+// code page, the OEM one (437) and UTF-8 have none; any other code page fails
+// with ERROR_INVALID_PARAMETER.
+BOOL WINAPI IsDBCSLeadByteEx(UINT code_page, BYTE byte) {
+  switch (code_page) {
+    case 932:
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return byte >= 0x81 && byte <= 0xFE;
+    case CP_OEMCP:
+    case 437:
+    case CP_UTF8:
+      return FALSE;
+  }
+  if (!IsAnsi(code_page)) SetError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
 // MultiByteToWideChar: length -1 converts up to and with the terminator; a
 // wide_size of 0 asks for the size needed. MB_ERR_INVALID_CHARS fails invalid UTF-8 with
 // ERROR_NO_UNICODE_TRANSLATION; every 1252 byte is valid.
