@@ -226,3 +226,45 @@ TEST(Win32ModuleContract, DesktopWindowManagerLoadsByNameAndExportsItsFunctions)
 }
 
 }  // namespace
+
+namespace {
+
+// The system's cursors and icons, as a host's window class takes them.
+TEST(SystemImagesTest, AreSharedAndFoundByTheirNumbers) {
+  HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), arrow);
+  EXPECT_NE(LoadCursorW(nullptr, IDC_SIZEWE), nullptr);
+  EXPECT_NE(LoadCursorW(nullptr, IDC_SIZEWE), arrow);
+  HICON application = LoadIconW(nullptr, IDI_APPLICATION);
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(LoadIconW(nullptr, IDI_APPLICATION), application);
+  EXPECT_NE(LoadIconW(nullptr, IDI_WARNING), nullptr);
+
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = &DefWindowProcW;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.hCursor = arrow;
+  window_class.hIcon = application;
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  window_class.lpszClassName = L"kiv system images test";
+  ASSERT_NE(RegisterClassExW(&window_class), 0);
+  HWND window = CreateWindowExW(0, window_class.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetClassLongPtrW(window, GCLP_HICON), reinterpret_cast<ULONG_PTR>(application));
+  DestroyWindow(window);
+  UnregisterClassW(window_class.lpszClassName, window_class.hInstance);
+}
+
+TEST(SystemImagesTest, AnUnknownNumberIsNotFound) {
+  SetLastError(0);
+  EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(1)), nullptr);
+  EXPECT_EQ(GetLastError(), 1813u);  // ERROR_RESOURCE_TYPE_NOT_FOUND
+  SetLastError(0);
+  EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(1)), nullptr);
+  EXPECT_EQ(GetLastError(), 1813u);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
-// user32: icons loaded from .ico files (LoadImageW with LR_LOADFROMFILE) and
-// DestroyIcon.
+// user32: icons loaded from .ico files (LoadImageW with LR_LOADFROMFILE),
+// DestroyIcon, and the system's own cursors and icons (LoadCursorW,
+// LoadIconW).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +35,44 @@ std::set<uintptr_t>& Icons() {
   return *icons;
 }
 
-bool reset_hook = AddResetHook([] { Icons().clear(); });
+// The handles of the system's cursors and icons made so far, by kind and
+// number.
+std::map<uintptr_t, uintptr_t>& SharedImages() {
+  static auto* shared = new std::map<uintptr_t, uintptr_t>;
+  return *shared;
+}
+
+bool reset_hook = AddResetHook([] {
+  Icons().clear();
+  SharedImages().clear();
+});
+
+constexpr DWORD kResourceTypeNotFound = 1813;  // ERROR_RESOURCE_TYPE_NOT_FOUND, as Wine answers
+constexpr uintptr_t kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
+                                        32644, 32645, 32646, 32648, 32649, 32650, 32651};
+constexpr uintptr_t kSystemIcons[] = {32512, 32513, 32514, 32515, 32516, 32517, 32518};
+
+// The system's cursors and icons: a null instance and one of the IDC_ or IDI_
+// numbers. They are shared, as in Windows: every call for one gives the same
+// handle, made at the first. The model's programs carry no resources, so
+// anything else is not found.
+HANDLE LoadSystemImage(HINSTANCE instance, LPCWSTR name, bool cursor) {
+  const uintptr_t id = reinterpret_cast<uintptr_t>(name);
+  const uintptr_t* first = cursor ? std::begin(kSystemCursors) : std::begin(kSystemIcons);
+  const uintptr_t* last = cursor ? std::end(kSystemCursors) : std::end(kSystemIcons);
+  if (instance != nullptr || std::find(first, last, id) == last) {
+    SetError(kResourceTypeNotFound);
+    return nullptr;
+  }
+  Lock lock(GetState().mutex);
+  State& state = GetState();
+  uintptr_t& handle = SharedImages()[(cursor ? 0x10000u : 0u) | id];
+  if (handle == 0) {
+    handle = state.next_icon;
+    state.next_icon += 2;
+  }
+  return reinterpret_cast<HANDLE>(handle);
+}
 
 constexpr DWORD kFileInvalid = 1006;          // ERROR_FILE_INVALID
 constexpr DWORD kInvalidCursorHandle = 1402;  // ERROR_INVALID_CURSOR_HANDLE
@@ -264,6 +304,14 @@ HANDLE WINAPI LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int width, int heig
   state.next_icon += 2;
   Icons().insert(handle);
   return reinterpret_cast<HANDLE>(handle);
+}
+
+HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name) {
+  return static_cast<HCURSOR>(LoadSystemImage(instance, name, true));
+}
+
+HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
+  return static_cast<HICON>(LoadSystemImage(instance, name, false));
 }
 
 // DestroyIcon: FALSE for a handle that is no icon, or one destroyed already.
