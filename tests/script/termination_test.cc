@@ -93,25 +93,36 @@ TEST_F(TerminationTest, ATerminationInAConversionOrHandleReadStopsThePageAndCall
   }
 }
 
+// Set by the page's looping(), as it enters a conversion that never ends.
+std::atomic<bool> page_looping{false};
+
 // The host's watchdog on another thread, against a page that loops in a
 // conversion and catches whatever comes out of the member: the first
-// termination ends it.
+// termination ends it. The watchdog terminates only while the page loops in
+// the conversion, once each time it enters it.
 TEST_F(TerminationTest, APageLoopingInAConversionStopsAtTheFirstTerminationFromAnotherThread) {
+  {
+    v8::Isolate::Scope isolate_scope(isolate_);
+    v8::HandleScope handle_scope(isolate_);
+    Define(context_.Get(isolate_), "looping",
+           [](const v8::FunctionCallbackInfo<v8::Value>&) { page_looping = true; });
+  }
+  ASSERT_EQ(Run("var absorbed = 0; 'ready'"), "ready");
+  page_looping = false;
   std::atomic<bool> done{false};
   std::atomic<int> terminations{0};
   v8::Isolate* isolate = isolate_;
   std::thread watchdog([&] {
     while (!done) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (done) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!page_looping.exchange(false)) continue;
       isolate->TerminateExecution();
       ++terminations;
     }
   });
   const std::string result =
-      Run("var absorbed = 0;"
-          "for (;;) {"
-          "  try { kiv.transparency = {valueOf() { for (;;) {} }}; }"
+      Run("for (;;) {"
+          "  try { kiv.transparency = {valueOf() { looping(); for (;;) {} }}; }"
           "  catch (e) { if (++absorbed === 3) break; }"
           "}"
           "absorbed + ' absorbed'");
@@ -119,7 +130,7 @@ TEST_F(TerminationTest, APageLoopingInAConversionStopsAtTheFirstTerminationFromA
   watchdog.join();
   isolate_->CancelTerminateExecution();
   EXPECT_EQ(result, "terminated");
-  EXPECT_GE(terminations.load(), 1);
+  EXPECT_EQ(terminations.load(), 1);
   EXPECT_EQ(Run("absorbed"), "0");
 }
 
