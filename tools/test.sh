@@ -32,7 +32,7 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
-STAGES=(types linux mingw asan memcheck bench)
+STAGES=(types linux mingw asan tsan memcheck bench)
 
 # The set-up steps each stage needs; a stage not listed gets all of them.
 declare -A NEEDS=(
@@ -40,6 +40,7 @@ declare -A NEEDS=(
   [linux]="packages libnode npm"
   [mingw]="packages libuv wine"
   [asan]="packages libnode"
+  [tsan]="packages libnode"
   [memcheck]="packages libnode"
   [bench]="packages libnode wine"
 )
@@ -249,6 +250,11 @@ stage_mingw() { run_preset mingw; }
 # The Linux tier again with AddressSanitizer and UndefinedBehaviorSanitizer
 # (the linux-asan test preset sets their options).
 stage_asan() { run_preset linux-asan; }
+
+# The Linux tier again with ThreadSanitizer, the script objects built on
+# several threads at once among its tests; tools/tsan.supp says what of V8's is
+# suppressed and why.
+stage_tsan() { run_preset linux-tsan; }
 
 # The script tests of the linux preset under Valgrind's memcheck. AddressSanitizer
 # cannot see into libnode, which is not built for it; memcheck does. V8's JIT
