@@ -2,7 +2,6 @@
 // script, what CanUseNode asks of the file system, and whether contexts that
 // were given the object and dropped give their memory back. The host's window
 // answers FM_GET_SIZE in this process, as in a single-process host.
-#include <libplatform/libplatform.h>
 #include <unistd.h>
 #include <v8.h>
 #include <windows.h>
@@ -230,7 +229,7 @@ void RemoveNodeFolder() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int kiv_embedding::ProgramMain(int argc, char** argv) {
   kiv_bench::V8Session v8_session;
   isolate = v8_session.isolate();
   CreateHost();

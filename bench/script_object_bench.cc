@@ -10,7 +10,6 @@
 // turns of 4 made the first contexts of every turn bring them back into the
 // caches, which raised the share by about 0.08.
 #include <benchmark/benchmark.h>
-#include <libplatform/libplatform.h>
 #include <v8.h>
 #include <windows.h>
 
@@ -64,7 +63,7 @@ void CreateHostWindows() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int kiv_embedding::ProgramMain(int argc, char** argv) {
   kiv_bench::V8Session v8_session;
   isolate = v8_session.isolate();
   CreateHostWindows();

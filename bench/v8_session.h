@@ -1,36 +1,25 @@
-// V8 as a benchmark program starts it: the default platform and one isolate,
-// disposed of in the reverse order when the session ends.
+// V8 as a benchmark program gets it: an isolate from the program's embedding
+// (its own platform and isolate, or node's isolate inside node; see
+// embedding/), given back when the session ends.
 #ifndef KIV_BENCH_V8_SESSION_H_
 #define KIV_BENCH_V8_SESSION_H_
 
-#include <libplatform/libplatform.h>
 #include <v8.h>
 
-#include <memory>
+#include "embedding/embedding.h"
 
 namespace kiv_bench {
 
 class V8Session {
  public:
-  V8Session() : platform_(v8::platform::NewDefaultPlatform()) {
-    v8::V8::InitializePlatform(platform_.get());
-    v8::V8::Initialize();
-    v8::Isolate::CreateParams params;
-    params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
-    isolate_ = v8::Isolate::New(params);
-  }
-  ~V8Session() {
-    isolate_->Dispose();
-    v8::V8::Dispose();
-    v8::V8::DisposePlatform();
-  }
+  V8Session() : isolate_(kiv_embedding::AcquireIsolate()) {}
+  ~V8Session() { kiv_embedding::ReleaseIsolate(isolate_); }
   V8Session(const V8Session&) = delete;
   V8Session& operator=(const V8Session&) = delete;
 
   v8::Isolate* isolate() const { return isolate_; }
 
  private:
-  std::unique_ptr<v8::Platform> platform_;
   v8::Isolate* isolate_ = nullptr;
 };
 

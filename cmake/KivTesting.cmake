@@ -1,6 +1,6 @@
 # Test helpers shared by both tiers.
 #
-#   kiv_add_gtest(<name> SOURCES <files...> LIBRARIES <libs...> [OWN_MAIN] [SERIAL])
+#   kiv_add_gtest(<name> SOURCES <files...> LIBRARIES <libs...> [OWN_MAIN] [SERIAL] [V8])
 #
 # Builds <name> as a GoogleTest/GoogleMock program and registers each of its
 # tests with CTest at test time (gtest_discover_tests in PRE_TEST mode, so the
@@ -8,7 +8,9 @@
 # sources bring main() (e.g. to handle a child-process argument before
 # InitGoogleTest), so gtest_main is not linked. SERIAL: the tests never run
 # beside others (every test of the Windows tier is serial anyway: all processes
-# of one wineserver see each other's windows).
+# of one wineserver see each other's windows). V8: a program that runs V8,
+# built by kiv_add_v8_program (embedding/), so that inside node it is an addon
+# and <name> its launcher; its sources define kiv_embedding::ProgramMain.
 #
 # Every program also gets the tier's smoke test kiv_smoke_<tier>.<name> (tier
 # linux or mingw), which fails unless the program really ran and printed a
@@ -45,7 +47,7 @@ else()
 endif()
 
 function(kiv_add_gtest name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_MAIN;SERIAL" "" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_MAIN;SERIAL;V8" "" "SOURCES;LIBRARIES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kiv_add_gtest(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -53,11 +55,17 @@ function(kiv_add_gtest name)
     message(FATAL_ERROR "kiv_add_gtest(${name}): no SOURCES")
   endif()
 
-  add_executable(${name} ${arg_SOURCES})
-  target_compile_features(${name} PRIVATE cxx_std_17)
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest kiv_warnings)
+  if(arg_V8)
+    kiv_add_v8_program(${name} SOURCES ${arg_SOURCES})
+    kiv_v8_program_code(${name} code)
+  else()
+    add_executable(${name} ${arg_SOURCES})
+    set(code ${name})
+  endif()
+  target_compile_features(${code} PRIVATE cxx_std_17)
+  target_link_libraries(${code} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest kiv_warnings)
   if(NOT arg_OWN_MAIN)
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    target_link_libraries(${code} PRIVATE GTest::gtest_main)
   endif()
   if(MINGW)
     # Only system DLLs: no libstdc++, libgcc or winpthread DLL beside the test.

@@ -7,17 +7,24 @@
 #   Linux:   V8 10.2 from Debian's libnode, unpacked by tools/fetch-libnode.sh
 #            into KIV_LIBNODE_DIR (default build/deps/libnode). KIV_V8_INCLUDE_DIR
 #            and KIV_V8_LIBRARIES, when set, take the place of that folder.
+#            KIV_V8_NODE_DIR, when set, names an official Node.js build
+#            instead (tools/fetch-node.sh caches those of V8 11.3 to 14.6):
+#            its headers, and no library at all, since V8 is then the one
+#            inside that node executable, which loads kiv's programs as
+#            addons (embedding/); KIV_V8_IN_NODE is then true.
 #   Windows: the host's V8, from KIV_V8_INCLUDE_DIR and KIV_V8_LIBRARIES. Without
 #            them there is no kiv_v8, and KIV_HAVE_V8 is false.
 #
-# Sets KIV_HAVE_V8, and KIV_V8_VERSION to the headers' "major.minor".
+# Sets KIV_HAVE_V8, KIV_V8_IN_NODE, and KIV_V8_VERSION to the headers'
+# "major.minor".
 #
 # The headers and the library must be the same V8: headers of another version
 # compile and link against the library and then misbehave at run time. So the
 # configuration reads V8_MAJOR_VERSION and V8_MINOR_VERSION from the headers
 # and compares them with what the library reports through v8::V8::GetVersion()
 # in a small program that is built and run (try_run); it fails on a mismatch.
-# A cross build cannot run the program, and only checks that it links.
+# A cross build cannot run the program, and only checks that it links. With
+# KIV_V8_NODE_DIR the node executable itself reports its V8.
 
 include_guard(GLOBAL)
 
@@ -29,6 +36,8 @@ set(KIV_V8_INCLUDE_DIR "" CACHE PATH
     "Folder holding v8.h and v8-version.h (Windows: the host's V8; Linux: overrides KIV_LIBNODE_DIR)")
 set(KIV_V8_LIBRARIES "" CACHE STRING
     "The libraries that provide V8 and libplatform (Windows: the host's V8; Linux: overrides KIV_LIBNODE_DIR)")
+set(KIV_V8_NODE_DIR "" CACHE PATH
+    "Linux: an official Node.js build (bin/node, include/node) whose V8 kiv is built for")
 option(KIV_V8_NO_RTTI "Compile the users of kiv_v8 without RTTI, as V8 itself is built" ON)
 
 set(KIV_LIBNODE_INCLUDE_DIR "${KIV_LIBNODE_DIR}/usr/include/node")
@@ -119,7 +128,24 @@ int main() {
   set(KIV_V8_CHECKED "${inputs}" CACHE INTERNAL "The V8 headers and library last found consistent")
 endfunction()
 
+# Fails the configuration unless node reports the headers' version.
+function(kiv_v8_check_node node header_version)
+  execute_process(COMMAND "${node}" -p "process.versions.v8"
+    OUTPUT_VARIABLE reported RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0 OR NOT reported MATCHES "^([0-9]+)\\.([0-9]+)")
+    message(FATAL_ERROR "${node} could not report its V8 version (${status}): ${reported}")
+  endif()
+  set(node_version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+  if(NOT node_version STREQUAL header_version)
+    message(FATAL_ERROR
+      "V8's headers and node disagree: the headers are V8 ${header_version}, ${node} runs V8 "
+      "${node_version}. Use the headers in the same package as the node executable.")
+  endif()
+  message(STATUS "V8 ${header_version}: the V8 inside ${node}")
+endfunction()
+
 set(KIV_HAVE_V8 FALSE)
+set(KIV_V8_IN_NODE FALSE)
 set(KIV_V8_VERSION "")
 if(WIN32)
   if(KIV_V8_INCLUDE_DIR AND KIV_V8_LIBRARIES)
@@ -132,6 +158,18 @@ if(WIN32)
                    "kiv.dll is built without the script binding, so it has no SetupKivObject")
     return()
   endif()
+elseif(KIV_V8_NODE_DIR)
+  if(KIV_V8_INCLUDE_DIR OR KIV_V8_LIBRARIES)
+    message(FATAL_ERROR "KIV_V8_NODE_DIR brings its own V8: set no KIV_V8_INCLUDE_DIR or KIV_V8_LIBRARIES.")
+  endif()
+  set(KIV_NODE_EXECUTABLE "${KIV_V8_NODE_DIR}/bin/node")
+  set(kiv_v8_include_dir "${KIV_V8_NODE_DIR}/include/node")
+  if(NOT EXISTS "${KIV_NODE_EXECUTABLE}" OR NOT EXISTS "${kiv_v8_include_dir}/node.h")
+    message(FATAL_ERROR "${KIV_V8_NODE_DIR} holds no Node.js build (bin/node and include/node): "
+                        "run tools/fetch-node.sh")
+  endif()
+  set(kiv_v8_libraries "")
+  set(KIV_V8_IN_NODE TRUE)
 else()
   if(KIV_V8_INCLUDE_DIR OR KIV_V8_LIBRARIES)
     if(NOT KIV_V8_INCLUDE_DIR OR NOT KIV_V8_LIBRARIES)
@@ -152,7 +190,11 @@ else()
 endif()
 
 kiv_v8_header_version("${kiv_v8_include_dir}" KIV_V8_VERSION)
-kiv_v8_check_library("${kiv_v8_include_dir}" "${kiv_v8_libraries}" "${KIV_V8_VERSION}")
+if(KIV_V8_IN_NODE)
+  kiv_v8_check_node("${KIV_NODE_EXECUTABLE}" "${KIV_V8_VERSION}")
+else()
+  kiv_v8_check_library("${kiv_v8_include_dir}" "${kiv_v8_libraries}" "${KIV_V8_VERSION}")
+endif()
 
 add_library(kiv_v8 INTERFACE)
 target_include_directories(kiv_v8 SYSTEM INTERFACE "${kiv_v8_include_dir}")

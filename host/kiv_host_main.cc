@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "embedding/program.h"
 #include "form/protocol.h"
 #include "host/modal_deadline.h"
 #include "host/reference_host.h"
@@ -445,7 +446,7 @@ int Serve(kiv_host::ReferenceHost& host, unsigned long timeout_ms) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int kiv_embedding::ProgramMain(int argc, char** argv) {
   CommandLine line = Parse(argc, argv);
   if (line.help) {
     std::fputs(kUsage, stdout);

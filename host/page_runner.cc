@@ -1,6 +1,5 @@
 #include "host/page_runner.h"
 
-#include <libplatform/libplatform.h>
 #include <v8.h>
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "embedding/embedding.h"
 #include "form/protocol.h"
 #include "kiv.h"
 #include "script/v8_versions.h"
@@ -362,17 +362,6 @@ void Report(v8::Isolate* isolate, v8::Local<v8::Context> context, const v8::TryC
   std::fflush(err);
 }
 
-// V8 starts once per process, at the first page.
-v8::Platform* Platform() {
-  static std::unique_ptr<v8::Platform> platform = [] {
-    std::unique_ptr<v8::Platform> made = v8::platform::NewDefaultPlatform();
-    v8::V8::InitializePlatform(made.get());
-    v8::V8::Initialize();
-    return made;
-  }();
-  return platform.get();
-}
-
 bool ReadFile(const std::string& path, std::string* text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
@@ -462,11 +451,7 @@ int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const Pa
       return 2;
     }
   }
-  Platform();
-  std::unique_ptr<v8::ArrayBuffer::Allocator> allocator(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
-  v8::Isolate::CreateParams params;
-  params.array_buffer_allocator = allocator.get();
-  v8::Isolate* isolate = v8::Isolate::New(params);
+  v8::Isolate* isolate = kiv_embedding::AcquireIsolate();
   int status = 0;
   {
     v8::Isolate::Scope isolate_scope(isolate);
@@ -502,7 +487,7 @@ int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const Pa
     // a posted WM_SIZE) is still carried out before the host ends.
     host.DispatchWaiting();
   }
-  isolate->Dispose();
+  kiv_embedding::ReleaseIsolate(isolate);
   return status;
 }
 

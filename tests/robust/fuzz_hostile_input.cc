@@ -3,15 +3,14 @@
 // call; a violation of the corpus's rules aborts, as a crash does.
 //
 //   tools/fuzz.sh [seconds]
-#include <libplatform/libplatform.h>
 #include <v8.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
+#include "embedding/embedding.h"
 #include "hostile_corpus.h"
 #include "hostile_host.h"
 #include "include/kiv.h"
@@ -29,12 +28,7 @@ v8::Global<v8::Function>* from_bytes = nullptr;
 // One platform, isolate, host and context for the whole run, as a host keeps
 // them; every input is a page's script calling into the same object.
 void Start() {
-  static std::unique_ptr<v8::Platform> platform = v8::platform::NewDefaultPlatform();
-  v8::V8::InitializePlatform(platform.get());
-  v8::V8::Initialize();
-  v8::Isolate::CreateParams params;
-  params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
-  isolate = v8::Isolate::New(params);
+  isolate = kiv_embedding::AcquireIsolate();
   // Kept to the end of the process, like the isolate.
   Host* host = new Host;
   kiv_script_test::CountMessagesOf(*host);

@@ -1,17 +1,10 @@
-// One V8 platform for the whole test process, as a host has one.
+// The script tests' entry, in either embedding (embedding/): the isolates come
+// from it, one per suite.
 #include <gmock/gmock.h>
-#include <libplatform/libplatform.h>
-#include <v8.h>
 
-#include <memory>
+#include "embedding/program.h"
 
-int main(int argc, char** argv) {
+int kiv_embedding::ProgramMain(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
-  std::unique_ptr<v8::Platform> platform = v8::platform::NewDefaultPlatform();
-  v8::V8::InitializePlatform(platform.get());
-  v8::V8::Initialize();
-  const int result = RUN_ALL_TESTS();
-  v8::V8::Dispose();
-  v8::V8::DisposePlatform();
-  return result;
+  return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "embedding/embedding.h"
 #include "form/protocol.h"
 #include "include/kiv.h"
 #include "model/control.h"
@@ -216,10 +217,10 @@ v8::Isolate* NewIsolate() {
   return v8::Isolate::New(params);
 }
 
-void ScriptTest::SetUpTestSuite() { isolate_ = NewIsolate(); }
+void ScriptTest::SetUpTestSuite() { isolate_ = kiv_embedding::AcquireIsolate(); }
 
 void ScriptTest::TearDownTestSuite() {
-  isolate_->Dispose();
+  kiv_embedding::ReleaseIsolate(isolate_);
   isolate_ = nullptr;
 }
 
