@@ -25,6 +25,12 @@ v8::Isolate* AcquireIsolate();
 // Gives back an isolate from AcquireIsolate; the program's own is disposed of.
 void ReleaseIsolate(v8::Isolate* isolate);
 
+// A further isolate of the program's own, for work on another thread, which
+// enters it there; inside node it is registered with node's platform, as
+// node requires of every isolate. Disposed of with DisposeIsolate.
+v8::Isolate* NewIsolate();
+void DisposeIsolate(v8::Isolate* isolate);
+
 }  // namespace kiv_embedding
 
 #endif  // KIV_EMBEDDING_EMBEDDING_H_

@@ -2,10 +2,14 @@
 // loads it with require and calls its main with the command line, on node's
 // main thread, so the program runs on node's isolate.
 #include <node.h>
+#include <uv.h>
 #include <v8.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,10 +62,49 @@ v8::Isolate* AcquireIsolate() { return v8::Isolate::GetCurrent(); }
 
 void ReleaseIsolate(v8::Isolate*) {}
 
+namespace {
+
+// Node's platform, found when node loads the addon.
+node::MultiIsolatePlatform* platform = nullptr;
+
+// The event loop of each further isolate, on which node's platform would run
+// its tasks.
+std::mutex loops_mutex;
+std::map<v8::Isolate*, std::unique_ptr<uv_loop_t>> loops;
+
+}  // namespace
+
+v8::Isolate* NewIsolate() {
+  auto loop = std::make_unique<uv_loop_t>();
+  if (platform == nullptr || uv_loop_init(loop.get()) != 0) return nullptr;
+  v8::Isolate* isolate =
+      node::NewIsolate(node::ArrayBufferAllocator::Create(), loop.get(), platform);
+  if (isolate == nullptr) {
+    uv_loop_close(loop.get());
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(loops_mutex);
+  loops[isolate] = std::move(loop);
+  return isolate;
+}
+
+void DisposeIsolate(v8::Isolate* isolate) {
+  isolate->Dispose();
+  platform->UnregisterIsolate(isolate);
+  std::unique_ptr<uv_loop_t> loop;
+  {
+    std::lock_guard<std::mutex> lock(loops_mutex);
+    loop = std::move(loops[isolate]);
+    loops.erase(isolate);
+  }
+  if (loop) uv_loop_close(loop.get());
+}
+
 }  // namespace kiv_embedding
 
 NODE_MODULE_INIT(/* exports, module, context */) {
   v8::Isolate* isolate = v8::Isolate::GetCurrent();
+  kiv_embedding::platform = node::GetMultiIsolatePlatform(node::GetCurrentEnvironment(context));
   exports
       ->Set(context, v8::String::NewFromUtf8Literal(isolate, "main"),
             v8::FunctionTemplate::New(isolate, kiv_embedding::Main)->GetFunction(context).ToLocalChecked())

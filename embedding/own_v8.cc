@@ -30,13 +30,17 @@ class Started {
 
 }  // namespace
 
-v8::Isolate* AcquireIsolate() {
+v8::Isolate* NewIsolate() {
   static Started started;
   v8::Isolate::CreateParams params;
   params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
   return v8::Isolate::New(params);
 }
 
-void ReleaseIsolate(v8::Isolate* isolate) { isolate->Dispose(); }
+void DisposeIsolate(v8::Isolate* isolate) { isolate->Dispose(); }
+
+v8::Isolate* AcquireIsolate() { return NewIsolate(); }
+
+void ReleaseIsolate(v8::Isolate* isolate) { DisposeIsolate(isolate); }
 
 }  // namespace kiv_embedding

@@ -211,12 +211,6 @@ std::string IconFileBytes() {
 
 v8::Isolate* ScriptTest::isolate_ = nullptr;
 
-v8::Isolate* NewIsolate() {
-  v8::Isolate::CreateParams params;
-  params.array_buffer_allocator_shared.reset(v8::ArrayBuffer::Allocator::NewDefaultAllocator());
-  return v8::Isolate::New(params);
-}
-
 void ScriptTest::SetUpTestSuite() { isolate_ = kiv_embedding::AcquireIsolate(); }
 
 void ScriptTest::TearDownTestSuite() {

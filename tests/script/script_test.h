@@ -112,10 +112,6 @@ std::string IconFileBytes();
 // ---------------------------------------------------------------------------
 // The V8 side.
 
-// A new isolate with V8's default array buffer allocator; the caller disposes
-// of it.
-v8::Isolate* NewIsolate();
-
 // An isolate per suite and a fresh context per test; every test starts from
 // a reset Win32 model and the settings' load-time values.
 class ScriptTest : public testing::Test {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "embedding/embedding.h"
 #include "include/kiv.h"
 #include "script_test.h"
 
@@ -33,7 +34,7 @@ int32_t Int32Of(HWND window) { return static_cast<int32_t>(reinterpret_cast<intp
 // Builds `count` objects in a context of an isolate of this thread's own and
 // counts those whose windows differ from `expected`.
 int CountWrongObjects(const Windows& expected, int count, std::atomic<int>* ready) {
-  v8::Isolate* isolate = NewIsolate();
+  v8::Isolate* isolate = kiv_embedding::NewIsolate();
   int wrong = 0;
   {
     v8::Isolate::Scope isolate_scope(isolate);
@@ -58,7 +59,7 @@ int CountWrongObjects(const Windows& expected, int count, std::atomic<int>* read
       if (!(found == expected)) ++wrong;
     }
   }
-  isolate->Dispose();
+  kiv_embedding::DisposeIsolate(isolate);
   return wrong;
 }
 
