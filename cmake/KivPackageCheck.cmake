@@ -47,14 +47,7 @@ if(NOT config_files)
   message(FATAL_ERROR "the install has no kivConfig.cmake")
 endif()
 
-kiv_configure_args(configure_args)
-list(APPEND configure_args -S "${source}" -B "${build}" "-DCMAKE_PREFIX_PATH=${prefix}")
-if(KIV_CXX_FLAGS)
-  list(APPEND configure_args "-DCMAKE_CXX_FLAGS=${KIV_CXX_FLAGS}")
-endif()
-if(KIV_LINKER_FLAGS)
-  list(APPEND configure_args "-DCMAKE_EXE_LINKER_FLAGS=${KIV_LINKER_FLAGS}")
-endif()
+kiv_consumer_configure_args(configure_args "${source}" "${build}" "${prefix}")
 if(KIV_TOOLCHAIN_FILE)
   # The toolchain file as the package installed it, with CMAKE_PREFIX_PATH
   # alone, as the README shows.

@@ -23,6 +23,21 @@ function(kiv_configure_args out)
   set(${out} "${args}" PARENT_SCOPE)
 endfunction()
 
+# The arguments that configure the consumer project in <source> into <build>
+# against the kiv installed in <prefix>, the way the calling build is
+# configured, with KIV_CXX_FLAGS and KIV_LINKER_FLAGS where set.
+function(kiv_consumer_configure_args out source build prefix)
+  kiv_configure_args(args)
+  list(APPEND args -S "${source}" -B "${build}" "-DCMAKE_PREFIX_PATH=${prefix}")
+  if(KIV_CXX_FLAGS)
+    list(APPEND args "-DCMAKE_CXX_FLAGS=${KIV_CXX_FLAGS}")
+  endif()
+  if(KIV_LINKER_FLAGS)
+    list(APPEND args "-DCMAKE_EXE_LINKER_FLAGS=${KIV_LINKER_FLAGS}")
+  endif()
+  set(${out} "${args}" PARENT_SCOPE)
+endfunction()
+
 # Runs a command; fails with its output unless it exits 0. Its standard output
 # is left in kiv_output.
 function(kiv_run what)
