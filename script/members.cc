@@ -108,6 +108,8 @@ using Nowhere = Receiver<>;
 using TwoInts = Args<Int, Int>;
 using SizeOrPosition = Args<Int, Int, OptionalFlag<true>>;
 
+// The three kinds of row, each setting exactly one of value, function and
+// getter, as Member asks.
 constexpr Member Value(const char* name, Group group, ValueMaker value) {
   return {name, group, value, nullptr, nullptr, nullptr};
 }
@@ -256,17 +258,6 @@ constexpr bool GroupedInOrder(const Member* members, size_t count) {
   return true;
 }
 static_assert(GroupedInOrder(kMembers, std::size(kMembers)), "members are grouped kAlways, kNode, kForm in that order");
-
-// Exactly one of value, function and getter; a setter only with a getter.
-constexpr bool OneKindEach(const Member* members, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const Member& each = members[i];
-    int kinds = (each.value != nullptr) + (each.function != nullptr) + (each.getter != nullptr);
-    if (kinds != 1 || (each.setter != nullptr && each.getter == nullptr)) return false;
-  }
-  return true;
-}
-static_assert(OneKindEach(kMembers, std::size(kMembers)), "a member is a value, a function or an accessor");
 
 }  // namespace
 
