@@ -3,6 +3,7 @@
 // agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -84,13 +85,16 @@ TEST(Win32IconContract, IconFilesAreCheckedBeforeTheyLoad) {
 // A square bitmap image of an icon: its header (of header_size bytes, the
 // fields of a BITMAPINFOHEADER first), its colours and its mask.
 std::string Bitmap(int size, uint32_t header_size, uint32_t compression, int bits = 32) {
-  std::string image(header_size, '\0');
+  // The fields are written in full and then cut to the header's size (a
+  // 12-byte BITMAPCOREHEADER keeps only its first 12 bytes).
+  std::string image(std::max<size_t>(header_size, 20), '\0');
   PutDword(image, 0, header_size);
   PutDword(image, 4, static_cast<uint32_t>(size));
   PutDword(image, 8, static_cast<uint32_t>(2 * size));
   image[12] = 1;
   image[14] = static_cast<char>(bits);
   PutDword(image, 16, compression);
+  image.resize(header_size);
   size_t palette = bits <= 8 ? (4u << bits) : 0;
   size_t colors = static_cast<size_t>(size) * ((size * bits + 31) / 32 * 4);
   size_t mask = static_cast<size_t>(size) * ((size + 31) / 32 * 4);
