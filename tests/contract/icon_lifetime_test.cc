@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "kiv.h"
 #include "support.h"
+#include "window_support.h"
 
 namespace {
 
@@ -104,6 +106,27 @@ TEST(IconLifetimeContract, IconsTheLibraryDidNotLoadAreNeverDestroyed) {
   EXPECT_TRUE(WasAlive(window_icon));
   EXPECT_FALSE(WasAlive(loaded));
   EXPECT_TRUE(WasAlive(next));
+}
+
+TEST(IconLifetimeContract, TwoThreadsSettingIconsAtOnceLeaveOnlyTheShownOnes) {
+  constexpr int kCalls = 500;
+  kiv_test::WindowThread first(&DefWindowProcW, WS_OVERLAPPEDWINDOW);
+  kiv_test::WindowThread second(&DefWindowProcW, WS_OVERLAPPEDWINDOW);
+  std::vector<HICON> icons[2];
+  auto set_icons = [&icons](int which, HWND form) {
+    for (int i = 0; i < kCalls; ++i) icons[which].push_back(SetIcon(form));
+  };
+  std::thread one(set_icons, 0, first.window());
+  std::thread other(set_icons, 1, second.window());
+  one.join();
+  other.join();
+  for (const std::vector<HICON>& each : icons) {
+    ASSERT_EQ(each.size(), static_cast<size_t>(kCalls));
+    int alive = 0;
+    for (size_t i = 0; i + 1 < each.size(); ++i) alive += WasAlive(each[i]) ? 1 : 0;
+    EXPECT_EQ(alive, 0) << "icons no form shows any more";
+    EXPECT_TRUE(WasAlive(each.back()));
+  }
 }
 
 #if defined(_WIN32)
