@@ -1,11 +1,9 @@
 // Assertions for the test pages, loaded before each of them. A failure
 // throws, so kiv-host exits 1 and prints the page's file and line.
 
-/** @param {unknown} actual @param {unknown} expected @param {string} what */
+/** host.expect, which kiv-host offers every page. @param {unknown} actual @param {unknown} expected @param {string} what */
 function expect(actual, expected, what) {
-  const got = JSON.stringify(actual);
-  const wanted = JSON.stringify(expected);
-  if (got !== wanted) throw new Error(`${what}: got ${got}, expected ${wanted}`);
+  host.expect(actual, expected, what);
 }
 
 /** The 32-bit value of a pair as host.messages() shows it (signed). */
