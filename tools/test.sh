@@ -32,19 +32,20 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
-STAGES=(types linux mingw asan tsan memcheck bench)
+STAGES=(types linux mingw asan tsan memcheck bench engines)
 
 # The set-up steps each stage needs; a stage not listed gets all of them.
 declare -A NEEDS=(
   [types]="packages npm"
   [linux]="packages libnode npm"
-  [mingw]="packages libuv wine"
+  [mingw]="packages libuv wine node"
   [asan]="packages libnode"
   [tsan]="packages libnode"
   [memcheck]="packages libnode"
-  [bench]="packages libnode wine"
+  [bench]="packages libnode wine node"
+  [engines]="packages libnode node"
 )
-SETUP_STEPS=(packages libnode libuv wine npm)
+SETUP_STEPS=(packages libnode libuv wine npm node)
 
 # Debian packages every stage needs. Node.js and npm are handled apart: the
 # machine's Node.js may come from elsewhere than Debian (and then carry npm).
@@ -145,6 +146,21 @@ step_libnode() {
       tools/fetch-libnode.sh 2>>"$log_dir/setup.log" && return 0
   fi
   fail "could not unpack libnode (see $(shown "$log_dir/setup.log"))"
+}
+
+# Node.js's official builds of V8 11.3 to 14.6, pinned and checked, into
+# build/deps/node (the engines stage runs on them; the mingw stage compiles the
+# binding against their headers).
+step_node() {
+  local v8 package
+  while read -r v8 package; do
+    if [[ ! -f build/deps/node/$package/.kiv-node ]]; then
+      echo "Node.js builds (V8 11.3 to 14.6): npm pack into build/deps/node"
+      break
+    fi
+  done < <(tools/fetch-node.sh --list)
+  tools/fetch-node.sh 2>>"$log_dir/setup.log" ||
+    fail "could not fetch the Node.js builds (see $(shown "$log_dir/setup.log"))"
 }
 
 step_libuv() {
@@ -289,6 +305,18 @@ stage_bench() {
   missed=$(grep -cE '^figure: .*(MISSED|not measured)' build/bench-logs/figures.txt 2>/dev/null)
   report_tests "$((status == 0))" "$((status != 0))" 0 \
     "bench: ${missed:-0} of ${figures:-0} figures missed (reported, not failed)"
+  return "$status"
+}
+
+# The script tests and the pages on every other V8 kiv is tested on, one
+# preset each (linux-v8-*: inside Node.js's official builds; V8 10.2 is the
+# linux stage's). Every engine is tried, whichever failed before.
+stage_engines() {
+  local v8 package status=0
+  while read -r v8 package; do
+    echo "== V8 $v8 ($package)"
+    run_preset "linux-v8-$v8" || status=1
+  done < <(tools/fetch-node.sh --list)
   return "$status"
 }
 
