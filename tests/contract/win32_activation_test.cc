@@ -99,6 +99,54 @@ TEST(Win32ActivationContract, AMinimisedWindowIsAskedWithWmQueryOpenBeforeItOpen
   }
 }
 
+// Hiding a window through SetWindowPos activates nothing; ShowWindow(SW_HIDE)
+// and destroying the active window do, a popup's owner first.
+TEST(Win32ActivationContract, WhenTheActiveWindowGoesAPopupsOwnerTakesOver) {
+  RecordingClass windows;
+  HWND owner = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND other = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const UINT kHide = SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+  HWND popup = windows.Create(WS_POPUP | WS_VISIBLE, owner);
+  ASSERT_EQ(GetActiveWindow(), popup);
+  SetWindowPos(popup, nullptr, 0, 0, 0, 0, kHide | SWP_NOACTIVATE);
+  EXPECT_EQ(GetActiveWindow(), popup);  // hidden, and active still
+  DestroyWindow(popup);
+  EXPECT_EQ(GetActiveWindow(), owner);  // not `other`, which is above it
+  EXPECT_EQ(GetFocus(), owner);
+
+  popup = windows.Create(WS_POPUP | WS_VISIBLE, owner);
+  ShowWindow(popup, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  popup = windows.Create(WS_POPUP | WS_VISIBLE, owner);
+  SetWindowPos(popup, nullptr, 0, 0, 0, 0, kHide);
+  DestroyWindow(popup);
+  EXPECT_EQ(GetActiveWindow(), owner);
+
+  // An owned window that is no popup hands on to the next window below it.
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  HWND owned = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner);
+  ASSERT_EQ(GetActiveWindow(), owned);
+  DestroyWindow(owned);
+  EXPECT_EQ(GetActiveWindow(), other);
+}
+
+TEST(Win32FocusContract, HidingAWindowTakesTheFocusOnlyFromTheWindowItself) {
+  RecordingClass windows;
+  HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND panel = windows.Create(WS_CHILD | WS_VISIBLE, form, 0, {0, 0, 50, 50});
+  HWND button = windows.Create(WS_CHILD | WS_VISIBLE, panel, 0, {0, 0, 10, 10});
+  SetFocus(button);
+  ShowWindow(panel, SW_HIDE);
+  EXPECT_EQ(GetFocus(), button);  // inside a hidden window, focused still
+  ShowWindow(panel, SW_SHOW);
+  ShowWindow(button, SW_HIDE);
+  EXPECT_EQ(GetFocus(), panel);  // back to the parent
+  EXPECT_EQ(SetFocus(button), panel);  // a hidden window may take it
+  EXPECT_EQ(GetFocus(), button);
+  EnableWindow(button, FALSE);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST(Win32FocusContract, AMinimisedOrDisabledWindowTakesNoFocusNorDoesAnythingInIt) {
   RecordingClass windows;
   HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

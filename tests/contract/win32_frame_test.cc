@@ -240,4 +240,30 @@ TEST(Win32FrameContract, PositionsAndSizesAreClampedBeforeWmWindowPosChanging) {
   EXPECT_EQ(WindowEdges(overlapped), (Edges{100, 100, 1136, 700}));
 }
 
+// Far out at the ends of the integers: a window is made with its far edges
+// kept within them, and the monitor functions answer without overflowing.
+TEST(Win32FrameContract, EdgesAtTheEndsOfTheIntegersStayWithinThem) {
+  RecordingClass windows;
+  HWND far_out = windows.Create(WS_POPUP, nullptr, 0, {INT_MAX - 10, INT_MAX - 10, INT_MAX - 10 + 100, INT_MAX - 10 + 100});
+  EXPECT_EQ(WindowEdges(far_out), (Edges{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}));
+  EXPECT_EQ(ClientEdges(far_out), (Edges{0, 0, 10, 10}));
+  HWND huge = CreateWindowExW(0, windows.name().c_str(), L"", WS_POPUP, -100, -100, INT_MAX, INT_MAX, nullptr, nullptr,
+                              nullptr, nullptr);
+  EXPECT_EQ(WindowEdges(huge), (Edges{-100, -100, INT_MAX - 100, INT_MAX - 100}));
+  EXPECT_EQ(ClientEdges(huge), (Edges{0, 0, INT_MAX, INT_MAX}));
+  DestroyWindow(huge);
+  HWND overlapped = CreateWindowExW(0, windows.name().c_str(), L"", WS_OVERLAPPEDWINDOW, INT_MIN + 5, 0, INT_MAX, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(WindowEdges(overlapped), (Edges{INT_MIN + 5, 0, INT_MIN + 5 + 1036, 100}));  // the largest track size
+  DestroyWindow(overlapped);
+
+  const RECT corner = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+  EXPECT_EQ(MonitorFromRect(&corner, MONITOR_DEFAULTTONULL), nullptr);
+  EXPECT_NE(MonitorFromRect(&corner, MONITOR_DEFAULTTONEAREST), nullptr);
+  const RECT everything = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  EXPECT_NE(MonitorFromRect(&everything, MONITOR_DEFAULTTONULL), nullptr);
+  EXPECT_EQ(MonitorFromPoint(POINT{INT_MAX, INT_MAX}, MONITOR_DEFAULTTONULL), nullptr);
+  EXPECT_NE(MonitorFromPoint(POINT{INT_MAX, INT_MAX}, MONITOR_DEFAULTTONEAREST), nullptr);
+}
+
 }  // namespace

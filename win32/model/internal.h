@@ -183,6 +183,13 @@ RECT FrameInsets(DWORD style, DWORD ex_style);
 // WM_GETMINMAXINFO as DefWindowProcW and the window's own answer fill it.
 MINMAXINFO MinMaxInfo(HWND window);
 
+// Coordinates are offset with 32-bit wrap-around, as Windows does, whatever a
+// caller passes (a page script may hand TrackSystemMenu 2^31 - 1).
+LONG OffsetWrapped(LONG value, LONG offset);
+LONG DifferenceWrapped(LONG value, LONG minus);
+inline LONG WidthOf(const RECT& rect) { return DifferenceWrapped(rect.right, rect.left); }
+inline LONG HeightOf(const RECT& rect) { return DifferenceWrapped(rect.bottom, rect.top); }
+
 // Window coordinates and sizes within what Windows keeps (16 bits signed).
 int ClampCoordinate(int value);
 int ClampSize(int value);
@@ -193,6 +200,9 @@ POINT ClientOrigin(const Window& window);
 
 // Activation as Windows does it when a top-level window is shown or chosen.
 void Activate(HWND window);
+// Activates another window when the given one, the active window of its
+// thread, is hidden or destroyed.
+void ActivateNext(HWND leaving);
 // Forgets a window that is being destroyed in every per-thread and menu record.
 void ForgetWindow(HWND window);
 // Destroys a window's system menu copy (menu.cc).

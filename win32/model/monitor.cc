@@ -26,7 +26,7 @@ void EnsureMonitors() {
 // the empty rectangle at the origin lies on the primary monitor.
 RECT NonEmpty(const RECT& rect) {
   if (rect.right > rect.left && rect.bottom > rect.top) return rect;
-  return {rect.left, rect.top, rect.left + 1, rect.top + 1};
+  return {rect.left, rect.top, OffsetWrapped(rect.left, 1), OffsetWrapped(rect.top, 1)};
 }
 
 long long Overlap(const RECT& a, const RECT& b) {
@@ -162,7 +162,7 @@ HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags) {
 }
 
 HMONITOR WINAPI MonitorFromPoint(POINT point, DWORD flags) {
-  RECT rect = {point.x, point.y, point.x + 1, point.y + 1};
+  RECT rect = {point.x, point.y, OffsetWrapped(point.x, 1), OffsetWrapped(point.y, 1)};
   return MonitorFromRect(&rect, flags);
 }
 

@@ -1,6 +1,7 @@
 // user32: creating and destroying windows, window longs, text, and the window
 // tree (parents, owners, Z order, finding and enumerating).
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "model/internal.h"
@@ -60,6 +61,12 @@ void CollectDescendants(const Window& window, std::vector<HWND>& out) {
 
 void FailWindow() { SetError(ERROR_INVALID_WINDOW_HANDLE); }
 
+// The far edge of a window made at start with a size of length: Wine keeps
+// it within the integers (CW_USEDEFAULT and any other value).
+LONG EdgeOf(int start, int length) {
+  return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(start) + length, INT_MIN, INT_MAX));
+}
+
 // The styles Windows gives every window whatever it was asked for: a
 // top-level window clips its siblings, and an overlapped one has a caption.
 DWORD CorrectedStyle(DWORD style) {
@@ -87,10 +94,8 @@ RECT ScreenRect(const Window& window) {
   if (window.parent != nullptr) {
     if (Window* parent = FindWindowRecord(window.parent)) {
       POINT origin = ClientOrigin(*parent);
-      rect.left += origin.x;
-      rect.right += origin.x;
-      rect.top += origin.y;
-      rect.bottom += origin.y;
+      rect = {OffsetWrapped(rect.left, origin.x), OffsetWrapped(rect.top, origin.y),
+              OffsetWrapped(rect.right, origin.x), OffsetWrapped(rect.bottom, origin.y)};
     }
   }
   return rect;
@@ -159,7 +164,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) width = height = 0;
   }
-  window.rect = {x, y, x + width, y + height};
+  window.rect = {x, y, EdgeOf(x, width), EdgeOf(y, height)};
   HWND handle = window.handle;
   window_class->window_count++;
   state.windows[FromHandle(handle)] = std::move(record);
@@ -180,7 +185,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (Window* created = FindWindowRecord(handle)) {
-    created->rect = {x, y, x + width, y + height};
+    created->rect = {x, y, EdgeOf(x, width), EdgeOf(y, height)};
     created->client = created->rect;
     created->normal_rect = created->rect;
   }
@@ -209,12 +214,13 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   POINT parent_origin = {};
   if (Window* created = FindWindowRecord(handle)) {
     client = ScreenRect(*created);
-    parent_origin = {client.left - created->rect.left, client.top - created->rect.top};
+    parent_origin = {DifferenceWrapped(client.left, created->rect.left), DifferenceWrapped(client.top, created->rect.top)};
   }
   SendMessageW(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
   if (Window* created = FindWindowRecord(handle)) {
-    created->client = {client.left - parent_origin.x, client.top - parent_origin.y, client.right - parent_origin.x,
-                       client.bottom - parent_origin.y};
+    created->client = {DifferenceWrapped(client.left, parent_origin.x), DifferenceWrapped(client.top, parent_origin.y),
+                       DifferenceWrapped(client.right, parent_origin.x),
+                       DifferenceWrapped(client.bottom, parent_origin.y)};
   }
   if (SendMessageW(handle, WM_CREATE, 0, create_param) == -1 || !IsWindow(handle)) {
     DestroyWindow(handle);
@@ -224,7 +230,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   Window* created = FindWindowRecord(handle);
   if (created != nullptr && !created->need_size) {
     RECT area = created->client;
-    SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.right - area.left, area.bottom - area.top));
+    SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WidthOf(area), HeightOf(area)));
     SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(area.left, area.top));
   }
   if (style & WS_VISIBLE) {
@@ -265,6 +271,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  ActivateNext(window);  // when it is the active window
   std::vector<HWND> tree{window};
   if ((record = FindWindowRecord(window)) != nullptr) CollectDescendants(*record, tree);
   for (HWND each : tree) {

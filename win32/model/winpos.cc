@@ -36,12 +36,6 @@ RECT DesktopRect() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetri
 
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
-// Coordinates are offset with 32-bit wrap-around, as Windows does, whatever a
-// caller passes (a page script may hand TrackSystemMenu 2^31 - 1).
-LONG OffsetWrapped(LONG value, LONG offset) {
-  return static_cast<LONG>(static_cast<DWORD>(value) + static_cast<DWORD>(offset));
-}
-
 std::vector<HWND>* Siblings(const Window& window) {
   if (window.parent == nullptr) return &GetState().top_level;
   Window* parent = FindWindowRecord(window.parent);
@@ -232,19 +226,19 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     old_client = record->client;
     POINT origin = {old_rect.left, old_rect.top};
     if (!(done & SWP_NOMOVE)) origin = {position.x, position.y};
-    SIZE size = {old_rect.right - old_rect.left, old_rect.bottom - old_rect.top};
+    SIZE size = {WidthOf(old_rect), HeightOf(old_rect)};
     if (!(done & SWP_NOSIZE)) size = {std::max(position.cx, 0), std::max(position.cy, 0)};
     new_rect = {origin.x, origin.y, OffsetWrapped(origin.x, size.cx), OffsetWrapped(origin.y, size.cy)};
     if (origin.x == old_rect.left && origin.y == old_rect.top) done |= SWP_NOMOVE;
-    if (size.cx == old_rect.right - old_rect.left && size.cy == old_rect.bottom - old_rect.top) done |= SWP_NOSIZE;
-    LONG dx = OffsetWrapped(new_rect.left, -old_rect.left);
-    LONG dy = OffsetWrapped(new_rect.top, -old_rect.top);
+    if (size.cx == WidthOf(old_rect) && size.cy == HeightOf(old_rect)) done |= SWP_NOSIZE;
+    LONG dx = DifferenceWrapped(new_rect.left, old_rect.left);
+    LONG dy = DifferenceWrapped(new_rect.top, old_rect.top);
     new_client = {OffsetWrapped(old_client.left, dx), OffsetWrapped(old_client.top, dy),
                   OffsetWrapped(old_client.right, dx), OffsetWrapped(old_client.bottom, dy)};
   }
   if (!(done & SWP_NOSIZE) || (done & SWP_FRAMECHANGED)) {
     WINDOWPOS asked = {window, position.hwndInsertAfter, new_rect.left, new_rect.top,
-                       new_rect.right - new_rect.left, new_rect.bottom - new_rect.top,
+                       WidthOf(new_rect), HeightOf(new_rect),
                        done | kNoClientMove | kNoClientSize};
     NCCALCSIZE_PARAMS params = {{new_rect, old_rect, old_client}, &asked};
     SendMessageW(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
@@ -273,16 +267,16 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     // state the old client area is gone: it counts as changed.
     if (!(done & kStateChanged)) {
       if (new_client.left == old_client.left && new_client.top == old_client.top) done |= kNoClientMove;
-      if (new_client.right - new_client.left == old_client.right - old_client.left &&
-          new_client.bottom - new_client.top == old_client.bottom - old_client.top) {
+      if (WidthOf(new_client) == WidthOf(old_client) &&
+          HeightOf(new_client) == HeightOf(old_client)) {
         done |= kNoClientSize;
       }
     }
     activate = !(done & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && record->parent == nullptr;
     constexpr UINT kUnchanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER;
     notify = (done & (kUnchanged | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | kStateChanged)) != kUnchanged;
-    position = {window, position.hwndInsertAfter, new_rect.left, new_rect.top, new_rect.right - new_rect.left,
-                new_rect.bottom - new_rect.top, done};
+    position = {window, position.hwndInsertAfter, new_rect.left, new_rect.top, WidthOf(new_rect),
+                HeightOf(new_rect), done};
   }
   if (activate) Activate(window);
   if (notify) SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
@@ -335,37 +329,6 @@ HWND PlaceOwnedWindows(HWND window, HWND after) {
   return after;
 }
 
-// Wine's activate_other_window: after the active window is hidden, the
-// first window below it in the Z order that is visible and enabled becomes
-// active (minimised ones count), else the first such from the top; without
-// one the thread has no active window.
-void ActivateNext(HWND leaving) {
-  HWND next = nullptr;
-  DWORD thread_id = 0;
-  DWORD next_thread_id = 0;
-  {
-    Lock lock(GetState().mutex);
-    Window* record = FindWindowRecord(leaving);
-    if (record == nullptr) return;
-    thread_id = record->thread_id;
-    if (QueueOf(thread_id).active != leaving) return;
-    const std::vector<HWND>& order = GetState().top_level;
-    auto candidate = [&](HWND top) {
-      Window* other = FindWindowRecord(top);
-      return top != leaving && other != nullptr && (other->style & WS_VISIBLE) && !(other->style & WS_DISABLED);
-    };
-    auto below = std::find(order.begin(), order.end(), leaving);
-    auto found = below == order.end() ? order.end() : std::find_if(below + 1, order.end(), candidate);
-    if (found == order.end()) found = std::find_if(order.begin(), order.end(), candidate);
-    if (found != order.end()) {
-      next = *found;
-      next_thread_id = FindWindowRecord(next)->thread_id;
-    }
-  }
-  if (next == nullptr || next_thread_id != thread_id) Deactivate(thread_id);
-  if (next != nullptr) Activate(next);
-}
-
 // Wine's WINPOS_MinMaximize: changes the minimised and maximised bits for a
 // show command and says where the window goes; kStateChanged when the state
 // changed, SWP_NOSIZE | SWP_NOMOVE when the window stays where it is.
@@ -406,8 +369,8 @@ UINT ChangeState(HWND window, int command, RECT* target) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
   if (record == nullptr) return SWP_NOSIZE | SWP_NOMOVE;
-  *target = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
-             info.ptMaxPosition.y + info.ptMaxSize.y};
+  *target = {info.ptMaxPosition.x, info.ptMaxPosition.y, OffsetWrapped(info.ptMaxPosition.x, info.ptMaxSize.x),
+             OffsetWrapped(info.ptMaxPosition.y, info.ptMaxSize.y)};
   if (record->style & WS_MAXIMIZE) return 0;
   from_minimized = (record->style & WS_MINIMIZE) != 0;
   if (from_minimized) record->restore_maximized = true;  // as Wine
@@ -416,6 +379,42 @@ UINT ChangeState(HWND window, int command, RECT* target) {
 }
 
 }  // namespace
+
+// Wine's activate_other_window: after the active window is hidden or while
+// it is destroyed, a popup's owner becomes active when it can be (visible,
+// enabled, not a child), else the first window below it in the Z order that
+// can (minimised ones count), else the first such from the top; without one
+// the thread has no active window.
+void ActivateNext(HWND leaving) {
+  HWND next = nullptr;
+  DWORD thread_id = 0;
+  DWORD next_thread_id = 0;
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(leaving);
+    if (record == nullptr) return;
+    thread_id = record->thread_id;
+    if (QueueOf(thread_id).active != leaving) return;
+    const std::vector<HWND>& order = GetState().top_level;
+    auto candidate = [&](HWND top) {
+      Window* other = FindWindowRecord(top);
+      return top != leaving && other != nullptr && (other->style & WS_VISIBLE) && !(other->style & WS_DISABLED) &&
+             other->parent == nullptr;
+    };
+    HWND owner = (record->style & WS_POPUP) && record->owner != nullptr ? GetAncestor(record->owner, GA_ROOT) : nullptr;
+    if (owner != nullptr && candidate(owner)) {
+      next = owner;
+    } else {
+      auto below = std::find(order.begin(), order.end(), leaving);
+      auto found = below == order.end() ? order.end() : std::find_if(below + 1, order.end(), candidate);
+      if (found == order.end()) found = std::find_if(order.begin(), order.end(), candidate);
+      if (found != order.end()) next = *found;
+    }
+    if (next != nullptr) next_thread_id = FindWindowRecord(next)->thread_id;
+  }
+  if (next == nullptr || next_thread_id != thread_id) Deactivate(thread_id);
+  if (next != nullptr) Activate(next);
+}
 
 // WM_GETMINMAXINFO as Wine fills it: the maximised size and position for the
 // primary monitor, the track sizes from the system metrics; then the window's
@@ -442,10 +441,10 @@ MINMAXINFO MinMaxInfo(HWND window) {
     if (!top_level) {
       if (Window* parent = FindWindowRecord(record->parent)) {
         RECT client = parent->client;
-        base = {0, 0, client.right - client.left, client.bottom - client.top};
+        base = {0, 0, WidthOf(client), HeightOf(client)};
       }
     }
-    info.ptMaxSize = {base.right - base.left + 2 * inc.x, base.bottom - base.top + 2 * inc.y};
+    info.ptMaxSize = {OffsetWrapped(WidthOf(base), 2 * inc.x), OffsetWrapped(HeightOf(base), 2 * inc.y)};
     info.ptMaxPosition = {base.left - inc.x, base.top - inc.y};
     if (style & (WS_DLGFRAME | WS_BORDER)) {
       info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
@@ -465,7 +464,7 @@ MINMAXINFO MinMaxInfo(HWND window) {
   SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   if (top_level) {
     if (SamePoint(info.ptMaxSize, defaults.ptMaxSize)) {
-      info.ptMaxSize = {area.right - area.left + 2 * inc.x, area.bottom - area.top + 2 * inc.y};
+      info.ptMaxSize = {OffsetWrapped(WidthOf(area), 2 * inc.x), OffsetWrapped(HeightOf(area), 2 * inc.y)};
     }
     if (SamePoint(info.ptMaxPosition, defaults.ptMaxPosition)) {
       info.ptMaxPosition = {area.left - inc.x, area.top - inc.y};
@@ -501,6 +500,14 @@ POINT ClientOrigin(const Window& window) {
   return origin;
 }
 
+LONG OffsetWrapped(LONG value, LONG offset) {
+  return static_cast<LONG>(static_cast<DWORD>(value) + static_cast<DWORD>(offset));
+}
+
+LONG DifferenceWrapped(LONG value, LONG minus) {
+  return static_cast<LONG>(static_cast<DWORD>(value) - static_cast<DWORD>(minus));
+}
+
 int ClampCoordinate(int value) { return std::clamp(value, -32768, 32767); }
 int ClampSize(int value) { return std::clamp(value, 0, 32767); }
 
@@ -518,7 +525,7 @@ void DefaultNcCalcSize(HWND window, RECT* rect) {
   }
   RECT insets = FrameInsets(style, ex_style);
   *rect = {OffsetWrapped(rect->left, insets.left), OffsetWrapped(rect->top, insets.top),
-           OffsetWrapped(rect->right, -insets.right), OffsetWrapped(rect->bottom, -insets.bottom)};
+           DifferenceWrapped(rect->right, insets.right), DifferenceWrapped(rect->bottom, insets.bottom)};
   rect->right = std::max(rect->right, rect->left);
   rect->bottom = std::max(rect->bottom, rect->top);
 }
@@ -662,12 +669,13 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     if (!IsWindow(window)) return was_visible;
   }
   HWND focus = GetFocus();
-  ApplyPosition(window, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
+  ApplyPosition(window, HWND_TOP, target.left, target.top, WidthOf(target), HeightOf(target),
                 flags);
   if (command == SW_HIDE) {
     ActivateNext(window);
-    // The focus goes back to the parent unless activation moved it already.
-    if (focus != nullptr && focus == GetFocus() && (focus == window || IsChild(window, focus))) {
+    // The focus goes back to the parent unless activation moved it already; a
+    // focused window inside this one keeps it.
+    if (focus != nullptr && focus == GetFocus() && focus == window) {
       HWND parent = GetAncestor(window, GA_PARENT);
       SetFocus(parent == GetDesktopWindow() ? nullptr : parent);
     }
@@ -689,7 +697,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     }
   }
   if (need_size) {
-    LPARAM size = kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(client.right - client.left, client.bottom - client.top);
+    LPARAM size = kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(WidthOf(client), HeightOf(client));
     SendMessageW(window, WM_SIZE, kind, size);
     SendMessageW(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
   }
@@ -782,7 +790,7 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   Window* record = RecordOrFail(window);
   if (record == nullptr || rect == nullptr) return FALSE;
   RECT client = record->client;
-  *rect = {0, 0, client.right - client.left, client.bottom - client.top};
+  *rect = {0, 0, WidthOf(client), HeightOf(client)};
   return TRUE;
 }
 
@@ -801,8 +809,8 @@ BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
   Window* record = RecordOrFail(window);
   if (record == nullptr || point == nullptr) return FALSE;
   POINT origin = ClientOrigin(*record);
-  point->x = OffsetWrapped(point->x, -origin.x);
-  point->y = OffsetWrapped(point->y, -origin.y);
+  point->x = DifferenceWrapped(point->x, origin.x);
+  point->y = DifferenceWrapped(point->y, origin.y);
   return TRUE;
 }
 
