@@ -426,8 +426,11 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
   typename Reads::Handles windows;
   typename Arguments::Converted arguments;
   if (!Reads::Read(isolate, context, HandleHolder(info), &windows) ||
-      !Arguments::Convert(isolate, context, values, &arguments) ||
-      !Reads::MayActOnAll(windows, MainProcessOf(info))) {
+      !Arguments::Convert(isolate, context, values, &arguments)) {
+    return Fallback::Set(info);
+  }
+  if (!Reads::MayActOnAll(windows, MainProcessOf(info))) {
+    Refused("a window of another process than the host's");
     return Fallback::Set(info);
   }
   auto call = [&] {

@@ -247,5 +247,19 @@ TEST_F(HostWindowsTest, APageCannotWidenWhatItMayActOn) {
   EXPECT_EQ(Run("kiv.ppid"), "0");
 }
 
+std::vector<std::string> refusals;
+
+TEST_F(HostWindowsTest, ADevelopmentHostIsToldOfTheRefusal) {
+  host_.emplace();
+  SetupKiv();
+  const std::string other = Handle(RecordingWindow(kOtherProcess));
+  refusals.clear();
+  kiv::SetRefusalObserver([](const char* what) { refusals.emplace_back(what); });
+  EXPECT_EQ(Run("kiv.sizeTo.call({topWindowHandle: " + other + "}, 10, 10)"), "undefined");
+  EXPECT_EQ(Run("kiv.getSize().width"), "0");  // the host's own form: no refusal
+  kiv::SetRefusalObserver(nullptr);
+  EXPECT_THAT(refusals, testing::ElementsAre("a window of another process than the host's"));
+}
+
 }  // namespace
 }  // namespace kiv_script_test

@@ -71,15 +71,20 @@ TEST_F(ThreadsTest, ObjectsBuiltOnSeveralThreadsAtOnceAllCarryTheHostsWindows) {
                             Int32Of(host.window(Role::kMain))};
   ASSERT_NE(expected.main, 0);
   ASSERT_NE(expected.browser, 0);
-  std::atomic<int> ready{0};
-  std::vector<int> wrong(kThreads, 0);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i) {
-    threads.emplace_back([&, i] { wrong[i] = CountWrongObjects(expected, kObjectsPerThread, &ready); });
+  // The main window found by its class name, and through the browser window.
+  for (bool kiv_module : {false, true}) {
+    SCOPED_TRACE(kiv_module ? "KivModule" : "by class name");
+    kiv::SetKivModule(kiv_module);
+    std::atomic<int> ready{0};
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&, i] { wrong[i] = CountWrongObjects(expected, kObjectsPerThread, &ready); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_THAT(wrong, testing::Each(0)) << "objects out of " << kObjectsPerThread
+                                         << " per thread without the host's windows";
   }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_THAT(wrong, testing::Each(0)) << "objects out of " << kObjectsPerThread
-                                       << " per thread without the host's windows";
 }
 
 }  // namespace
