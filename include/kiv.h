@@ -276,11 +276,13 @@ KIV_EXPORT int GetTransparency(HWND form);
 // Loads the icon file at path (relative to the current directory) and makes it
 // the class icons and the form's icons; false for null arguments, a form that
 // is no window (nothing is loaded then) or a file that is no icon. Every call
-// loads an icon of its own, and the library destroys the ones it loaded once
-// no window shows them any more (neither the form they were given to nor,
-// after that form is gone, its class), so however often a page sets icons the
-// process keeps only those in use. A host that hands such an icon on to other
-// windows, or destroys it itself, must copy it first (CopyIcon).
+// loads an icon of its own. Icons that were never destroyed would let a page
+// that sets icons in a loop exhaust the process's GDI handles (and with them
+// every icon and bitmap load of the host), so the library destroys an icon it
+// loaded once no window shows it any more: neither the form it was given to
+// nor, after that form is gone, that form's class. However often a page sets
+// icons, the process keeps only those in use. A host that wants such an icon
+// for other windows takes a copy (CopyIcon), and never destroys one itself.
 KIV_EXPORT bool SetFormIcon(HWND form, const wchar_t* path);
 // True below Windows version 6 (and when the version cannot be read).
 KIV_EXPORT bool IsWindowsXP();
