@@ -244,7 +244,10 @@ TEST(Win32FrameContract, PositionsAndSizesAreClampedBeforeWmWindowPosChanging) {
 // kept within them, and the monitor functions answer without overflowing.
 TEST(Win32FrameContract, EdgesAtTheEndsOfTheIntegersStayWithinThem) {
   RecordingClass windows;
-  HWND far_out = windows.Create(WS_POPUP, nullptr, 0, {INT_MAX - 10, INT_MAX - 10, INT_MAX - 10 + 100, INT_MAX - 10 + 100});
+  // 100 by 100 at (INT_MAX - 10, INT_MAX - 10): a RECT cannot say where it
+  // would end.
+  HWND far_out = CreateWindowExW(0, windows.name().c_str(), L"", WS_POPUP, INT_MAX - 10, INT_MAX - 10, 100, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(WindowEdges(far_out), (Edges{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}));
   EXPECT_EQ(ClientEdges(far_out), (Edges{0, 0, 10, 10}));
   HWND huge = CreateWindowExW(0, windows.name().c_str(), L"", WS_POPUP, -100, -100, INT_MAX, INT_MAX, nullptr, nullptr,
