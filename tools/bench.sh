@@ -7,10 +7,12 @@
 #   tools/bench.sh --quick    shorter repetitions (the test command's bench stage)
 #   tools/bench.sh --check    exit 1 when a figure misses its goal
 #
-# Linux tier (preset linux): bench/script_object_bench.cc (SetupKivObject
-# against Context::New), bench/form_call_bench.cc (form operations natively and
-# from script, CanUseNode, memory) and bench/cross_process_bench.cc across two
-# threads. Windows tier (preset mingw, under 32-bit Wine in $KIV_WINEPREFIX):
+# Linux tier (preset linux, V8 10.2): bench/script_object_bench.cc
+# (SetupKivObject against Context::New), bench/form_call_bench.cc (form
+# operations natively and from script, CanUseNode, memory) and
+# bench/cross_process_bench.cc across two threads. The first two again on V8
+# 11.3, 12.4, 13.6 and 14.6 (presets linux-v8-*); their figures name the
+# engine. Windows tier (preset mingw, under 32-bit Wine in $KIV_WINEPREFIX):
 # bench/cross_process_bench.cc across two processes, with Google Benchmark
 # built from Debian's source (tools/fetch-benchmark.sh). The programs' output
 # is kept in build/bench-logs/, the figures in build/bench-logs/figures.txt.
@@ -26,7 +28,7 @@ for arg in "$@"; do
   case $arg in
     --check) check=true ;;
     --quick) flags+=(--benchmark_min_time=0.05) ;;
-    -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "${BASH_SOURCE[0]}"; exit 0 ;;
     *) echo "tools/bench.sh: unknown argument $arg" >&2; exit 2 ;;
   esac
 done
@@ -52,7 +54,29 @@ if cmake --preset linux >/dev/null &&
   cmake --build --preset linux --target kiv_script_object_bench kiv_form_call_bench kiv_cross_process_bench; then
   run script_object build/linux/bin/kiv_script_object_bench
   run form_call build/linux/bin/kiv_form_call_bench
+  sed -i 's/^\(\x1b\[[0-9;]*m\)*figure: /figure: V8 10.2: /' "$log_dir/script_object.log" "$log_dir/form_call.log"
   run cross_thread build/linux/bin/kiv_cross_process_bench
+else
+  failed=$((failed + 1))
+fi
+
+# The two script figures on every other engine (presets linux-v8-*, inside
+# Node.js's official builds; tools/fetch-node.sh), each figure named with its
+# engine; the linux tier's above are V8 10.2's.
+if tools/fetch-node.sh; then
+  while read -r v8 package; do
+    preset=linux-v8-$v8
+    say "building ($preset: $package)"
+    if cmake --preset "$preset" >/dev/null &&
+      cmake --build --preset "$preset" --target kiv_script_object_bench kiv_form_call_bench; then
+      for program in script_object form_call; do
+        run "${program}_v8_$v8" "build/$preset/bin/kiv_${program}_bench"
+        sed -i "s/^\(\x1b\[[0-9;]*m\)*figure: /figure: V8 $v8: /" "$log_dir/${program}_v8_$v8.log"
+      done
+    else
+      failed=$((failed + 1))
+    fi
+  done < <(tools/fetch-node.sh --list)
 else
   failed=$((failed + 1))
 fi
