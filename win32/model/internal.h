@@ -84,6 +84,7 @@ struct Window {
   BYTE layered_alpha = 255;
   COLORREF layered_key = 0;
   DWORD layered_flags = 0;
+  bool layered_set = false;  // SetLayeredWindowAttributes called since WS_EX_LAYERED was set
   bool destroying = false;
 };
 

@@ -61,6 +61,35 @@ void CollectDescendants(const Window& window, std::vector<HWND>& out) {
 
 void FailWindow() { SetError(ERROR_INVALID_WINDOW_HANDLE); }
 
+// SetWindowLongPtrW(GWLP_HWNDPARENT), as Wine's: a window of the desktop
+// gets a new owner (any window, taken as it is, or none); any other window a
+// new parent, which it joins at the top at the same place in its client
+// area.
+// Returns the previous owner or parent, or null when the new one is no
+// window.
+HWND SetParentOrOwner(Window& window, HWND value) {
+  Window* other = value != nullptr && value != Desktop() ? FindWindowRecord(value) : nullptr;
+  if (value != nullptr && value != Desktop() && other == nullptr) {
+    FailWindow();
+    return nullptr;
+  }
+  if (window.parent == nullptr) {
+    HWND previous = window.owner;
+    window.owner = other != nullptr ? value : nullptr;
+    return previous;
+  }
+  HWND previous = window.parent;
+  if (other == nullptr || other == &window || IsChild(window.handle, value)) return previous;  // no new tree
+  Window* old_parent = FindWindowRecord(previous);
+  if (old_parent != nullptr) {
+    auto& siblings = old_parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), window.handle), siblings.end());
+  }
+  other->children.insert(other->children.begin(), window.handle);
+  window.parent = value;
+  return previous;
+}
+
 // The far edge of a window made at start with a size of length: Wine keeps
 // it within the integers (CW_USEDEFAULT and any other value).
 LONG EdgeOf(int start, int length) {
@@ -110,8 +139,9 @@ extern "C" {
 // makes an owned top-level window, as in Wine. Sends WM_NCCREATE,
 // WM_CREATE, WM_SIZE and WM_MOVE, then shows the window when WS_VISIBLE.
 HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style,
-                            int x, int y, int width, int height, HWND parent, HMENU menu,
+                            int x, int y, int width, int height, HWND parent_argument, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
+  HWND parent = parent_argument;
   Lock lock(GetState().mutex);
   State& state = GetState();
   std::shared_ptr<WindowClass> window_class = FindClass(class_name);
@@ -119,7 +149,8 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     SetError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
-  if (parent == Desktop()) parent = nullptr;
+  if (parent == Desktop()) parent = nullptr;  // a WS_CHILD window of the desktop is a top-level window
+  bool child_of_desktop = parent == nullptr && FromHandle(parent_argument) == kDesktopHandle;
   Window* parent_record = nullptr;
   if (parent != nullptr) {
     parent_record = FindWindowRecord(parent);
@@ -128,7 +159,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
       return nullptr;
     }
   }
-  bool child = (style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
+  bool child = (style & (WS_CHILD | WS_POPUP)) == WS_CHILD && !child_of_desktop;
   if (child && parent_record == nullptr) {
     SetError(1406);  // ERROR_TLW_WITH_WSCHILD
     return nullptr;
@@ -194,7 +225,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   create.lpCreateParams = param;
   create.hInstance = instance;
   create.hMenu = menu;
-  create.hwndParent = parent;
+  create.hwndParent = parent_argument;
   create.cy = height;
   create.cx = width;
   create.y = y;
@@ -346,13 +377,18 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
       return previous;
     case GWL_EXSTYLE:
       previous = static_cast<LONG>(record->ex_style);
-      // The top-most bit belongs to SetWindowPos.
+      // The top-most bit belongs to SetWindowPos; clearing WS_EX_LAYERED
+      // forgets the layered attributes.
       record->ex_style = (static_cast<DWORD>(value) & ~WS_EX_TOPMOST) | (record->ex_style & WS_EX_TOPMOST);
+      if (!(record->ex_style & WS_EX_LAYERED)) record->layered_set = false;
       return previous;
     case GWLP_WNDPROC:
+      // Wine keeps the procedure when given none, and answers the old one.
       previous = reinterpret_cast<LONG_PTR>(record->procedure);
-      record->procedure = reinterpret_cast<WNDPROC>(value);
+      if (value != 0) record->procedure = reinterpret_cast<WNDPROC>(value);
       return previous;
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(SetParentOrOwner(*record, reinterpret_cast<HWND>(value)));
     case GWLP_USERDATA:
       previous = record->user_data;
       record->user_data = value;
@@ -552,21 +588,27 @@ HWND WINAPI GetAncestor(HWND window, UINT flags) {
   switch (flags) {
     case GA_PARENT: return record->parent != nullptr ? record->parent : Desktop();
     case GA_ROOT:
-    case GA_ROOTOWNER: {
       while (record->parent != nullptr) record = FindWindowRecord(record->parent);
-      if (flags == GA_ROOTOWNER) {
-        while (record->owner != nullptr && FindWindowRecord(record->owner) != nullptr) {
-          record = FindWindowRecord(record->owner);
-        }
-      }
       return record->handle;
+    case GA_ROOTOWNER: {
+      // GetParent's chain, as Wine follows it: a popup's owner, a child's
+      // parent; an owned window that is no popup is its own root owner. The
+      // count bounds a chain of owners that loops.
+      HWND root = window;
+      for (size_t steps = GetState().windows.size(); steps > 0; --steps) {
+        HWND next = GetParent(root);
+        if (next == nullptr) break;
+        root = next;
+      }
+      return root;
     }
   }
   return nullptr;
 }
 
-// GetParent: the owner of a pop-up, else the parent of a child window, else
-// null; WS_POPUP decides first, as in Wine.
+// GetParent: the owner of a pop-up, else the parent of a child window (the
+// desktop for a child of the desktop), else null; WS_POPUP decides first, as
+// in Wine.
 HWND WINAPI GetParent(HWND window) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
@@ -575,7 +617,7 @@ HWND WINAPI GetParent(HWND window) {
     return nullptr;
   }
   if (record->style & WS_POPUP) return record->owner;
-  if (record->style & WS_CHILD) return record->parent;
+  if (record->style & WS_CHILD) return record->parent != nullptr ? record->parent : Desktop();
   return nullptr;
 }
 

@@ -941,6 +941,7 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL WINAPI IsWindowEnabled(HWND window) {
+  if (window == GetDesktopWindow()) return TRUE;
   Lock lock(GetState().mutex);
   Window* record = RecordOrFail(window);
   if (record == nullptr) return FALSE;
@@ -958,13 +959,14 @@ BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DW
   record->layered_key = key;
   record->layered_alpha = alpha;
   record->layered_flags = flags;
+  record->layered_set = true;
   return TRUE;
 }
 
 BOOL WINAPI GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
-  if (record == nullptr || !(record->ex_style & WS_EX_LAYERED) || record->layered_flags == 0) {
+  if (record == nullptr || !(record->ex_style & WS_EX_LAYERED) || !record->layered_set) {
     SetError(record == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
     return FALSE;
   }

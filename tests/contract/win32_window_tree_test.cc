@@ -1,0 +1,146 @@
+// Parents, owners and the window longs as Wine answers them, and the
+// smaller rules of window attributes.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace {
+
+using kiv_test::RecordingClass;
+
+TEST(Win32WindowTreeContract, ParentsOwnersAndRootsOfEachKindOfWindow) {
+  RecordingClass windows;
+  HWND desktop = GetDesktopWindow();
+  HWND top = windows.Create(WS_OVERLAPPEDWINDOW);
+  HWND child = windows.Create(WS_CHILD, top, 0, {0, 0, 10, 10});
+  HWND grandchild = windows.Create(WS_CHILD, child, 0, {0, 0, 10, 10});
+  HWND popup = windows.Create(WS_POPUP, top);
+  HWND owned = windows.Create(WS_OVERLAPPEDWINDOW, popup);  // owned, but no popup
+  HWND popup_of_child = windows.Create(WS_POPUP, grandchild);  // owned by the child's root
+  HWND child_popup = windows.Create(WS_CHILD | WS_POPUP, top);
+  HWND child_of_desktop = windows.Create(WS_CHILD, desktop, 0, {0, 0, 10, 10});
+  struct Case {
+    const char* what;
+    HWND window;
+    HWND parent, ga_parent, ga_root, ga_root_owner, owner, long_parent;
+  };
+  // GA_ROOTOWNER follows GetParent, as Wine has it: an owned window that is
+  // no popup is its own root owner.
+  const Case cases[] = {
+      {"desktop", desktop, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"top", top, nullptr, desktop, top, top, nullptr, nullptr},
+      {"child", child, top, top, top, top, nullptr, top},
+      {"grandchild", grandchild, child, child, top, top, nullptr, child},
+      {"popup", popup, top, desktop, popup, top, top, top},
+      {"owned", owned, nullptr, desktop, owned, owned, popup, popup},
+      {"popup of a child", popup_of_child, top, desktop, popup_of_child, top, top, top},
+      {"child popup", child_popup, top, desktop, child_popup, top, top, top},
+      {"child of the desktop", child_of_desktop, desktop, desktop, child_of_desktop, desktop, nullptr, nullptr},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    ASSERT_NE(each.window, nullptr);
+    EXPECT_EQ(GetParent(each.window), each.parent);
+    EXPECT_EQ(GetAncestor(each.window, GA_PARENT), each.ga_parent);
+    EXPECT_EQ(GetAncestor(each.window, GA_ROOT), each.ga_root);
+    EXPECT_EQ(GetAncestor(each.window, GA_ROOTOWNER), each.ga_root_owner);
+    EXPECT_EQ(GetWindow(each.window, GW_OWNER), each.owner);
+    EXPECT_EQ(reinterpret_cast<HWND>(GetWindowLongPtrW(each.window, GWLP_HWNDPARENT)), each.long_parent);
+  }
+}
+
+TEST(Win32WindowTreeContract, GwlpHwndParentChangesTheOwnerOrTheParent) {
+  RecordingClass windows;
+  HWND top = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, 0, {100, 100, 500, 400});
+  HWND popup = windows.Create(WS_POPUP | WS_VISIBLE, top, 0, {200, 200, 400, 400});
+  HWND owned = windows.Create(WS_OVERLAPPEDWINDOW, popup);
+  HWND child = windows.Create(WS_CHILD | WS_VISIBLE, top, 0, {10, 10, 20, 20});
+  // A top-level window: the owner, taken as it is.
+  EXPECT_EQ(reinterpret_cast<HWND>(SetWindowLongPtrW(owned, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(top))),
+            popup);
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), top);
+  EXPECT_EQ(reinterpret_cast<HWND>(SetWindowLongPtrW(owned, GWLP_HWNDPARENT, 0)), top);
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), nullptr);
+  SetWindowLongPtrW(owned, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(child));
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), child);
+  // A child window: the parent; it keeps its place in the client area.
+  EXPECT_EQ(reinterpret_cast<HWND>(SetWindowLongPtrW(child, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(popup))), top);
+  EXPECT_EQ(GetParent(child), popup);
+  EXPECT_EQ(GetWindow(popup, GW_CHILD), child);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
+  EXPECT_EQ(GetWindow(child, GW_OWNER), nullptr);
+  RECT after = {};
+  GetWindowRect(child, &after);
+  POINT place = {10, 10};
+  ClientToScreen(popup, &place);
+  EXPECT_EQ(after.left, place.x);
+  EXPECT_EQ(after.top, place.y);
+}
+
+TEST(Win32WindowTreeContract, AChildNeedsAParentThatIsAWindow) {
+  RecordingClass windows;
+  HWND gone = windows.Create(WS_POPUP);
+  DestroyWindow(gone);
+  struct Case {
+    const char* what;
+    DWORD style;
+    HWND parent;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"child of no window", WS_CHILD, reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x12345678)),
+       ERROR_INVALID_WINDOW_HANDLE},
+      {"child of a destroyed window", WS_CHILD, gone, ERROR_INVALID_WINDOW_HANDLE},
+      {"popup of no window", WS_POPUP, reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x12345678)),
+       ERROR_INVALID_WINDOW_HANDLE},
+      {"child without a parent", WS_CHILD, nullptr, 1406},  // ERROR_TLW_WITH_WSCHILD
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    SetLastError(0);
+    EXPECT_EQ(CreateWindowExW(0, windows.name().c_str(), L"", each.style, 0, 0, 10, 10, each.parent, nullptr, nullptr,
+                              nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), each.error);
+  }
+}
+
+TEST(Win32WindowAttributesContract, LayeredAttributesLastAsLongAsTheLayeredStyle) {
+  RecordingClass windows;
+  HWND window = windows.Create(WS_POPUP, nullptr, WS_EX_LAYERED);
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  EXPECT_FALSE(GetLayeredWindowAttributes(window, &key, &alpha, &flags));  // none set yet
+  EXPECT_TRUE(SetLayeredWindowAttributes(window, RGB(1, 2, 3), 100, 0));
+  EXPECT_TRUE(GetLayeredWindowAttributes(window, &key, &alpha, &flags));  // flags 0 are attributes too
+  EXPECT_TRUE(SetLayeredWindowAttributes(window, RGB(1, 2, 3), 100, LWA_ALPHA));
+  SetWindowLongW(window, GWL_EXSTYLE, 0);
+  SetWindowLongW(window, GWL_EXSTYLE, WS_EX_LAYERED);
+  EXPECT_FALSE(GetLayeredWindowAttributes(window, &key, &alpha, &flags));  // forgotten with the style
+}
+
+TEST(Win32WindowAttributesContract, WindowLongsKeepAProcedureAndRefuseUnknownIndexes) {
+  RecordingClass windows;
+  HWND window = windows.Create(WS_POPUP);
+  LONG_PTR procedure = GetWindowLongPtrW(window, GWLP_WNDPROC);
+  ASSERT_NE(procedure, 0);
+  EXPECT_EQ(SetWindowLongPtrW(window, GWLP_WNDPROC, 0), procedure);
+  EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), procedure);  // no window is left without one
+  for (int index : {-1, -2, -3, -5, -7, -9, -13, -100, 0, 4, 1000}) {
+    SCOPED_TRACE(index);
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongPtrW(window, index), 0);
+    EXPECT_EQ(GetLastError(), 1413u);  // ERROR_INVALID_INDEX
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongW(window, index), 0);
+    EXPECT_EQ(GetLastError(), 1413u);
+  }
+  EXPECT_TRUE(IsWindowEnabled(GetDesktopWindow()));
+}
+
+}  // namespace
