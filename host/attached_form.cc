@@ -359,6 +359,10 @@ bool GetKept(HWND form_window, Kept* kept) {
   return true;
 }
 
+size_t SubclassedWindowCount() { return Locked()->subclasses.size(); }
+
+size_t ServedFormCount() { return Locked()->forms.size(); }
+
 bool SetWatcher(HWND form_window, Watcher watcher) {
   std::shared_ptr<ServedForm> form = FormWithHandle(form_window);
   if (form == nullptr) return false;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct Kept {
 
 // What is kept for the attached form, copied; false when form is not attached.
 bool GetKept(HWND form, Kept* kept);
+
+// How many windows kiv::host has in front of theirs and how many forms it
+// serves, for the tests that check that neither grows without a new form.
+size_t SubclassedWindowCount();
+size_t ServedFormCount();
 
 // Wraps the handling of every message that reaches one of the form's
 // subclassed windows: the watcher gets the message and a function that answers

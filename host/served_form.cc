@@ -49,6 +49,8 @@ int64_t KeptInside(int64_t start, int64_t length, int64_t low, int64_t high) {
 // The largest window size Windows keeps (Wine clamps sizes to it).
 constexpr LONG kLargestSize = 32767;
 
+int64_t SizeWindowsKeeps(int64_t size) { return std::clamp<int64_t>(size, 0, kLargestSize); }
+
 // The sizing frame the system gives a window with WS_THICKFRAME at the
 // process's scaling: the width of a frameless form's sizing band, and what a
 // maximised form reaches beyond its work area.
@@ -257,10 +259,16 @@ bool ServedForm::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM
           info->ptMinTrackSize = {0, 0};
           info->ptMaxTrackSize = {kLargestSize, kLargestSize};
         }
-        if (kept_.min_width > 0) info->ptMinTrackSize.x = kept_.min_width;
-        if (kept_.min_height > 0) info->ptMinTrackSize.y = kept_.min_height;
-        if (kept_.max_width > 0) info->ptMaxTrackSize.x = std::max(kept_.max_width, kept_.min_width);
-        if (kept_.max_height > 0) info->ptMaxTrackSize.y = std::max(kept_.max_height, kept_.min_height);
+        // No larger than Windows keeps a window, so that the system's own
+        // rectangles stay in range whatever the page asked.
+        if (kept_.min_width > 0) info->ptMinTrackSize.x = std::min<LONG>(kept_.min_width, kLargestSize);
+        if (kept_.min_height > 0) info->ptMinTrackSize.y = std::min<LONG>(kept_.min_height, kLargestSize);
+        if (kept_.max_width > 0) {
+          info->ptMaxTrackSize.x = std::min<LONG>(std::max(kept_.max_width, kept_.min_width), kLargestSize);
+        }
+        if (kept_.max_height > 0) {
+          info->ptMaxTrackSize.y = std::min<LONG>(std::max(kept_.max_height, kept_.min_height), kLargestSize);
+        }
       }
       return true;
     case WM_NCHITTEST:
@@ -353,8 +361,8 @@ LRESULT ServedForm::SizeTo(int width_value, int height_value, bool keep_in_work_
     width = std::min(width, Width(work));
     height = std::min(height, Height(work));
   }
-  width = WithinLimits(width, kept_.min_width, kept_.max_width);
-  height = WithinLimits(height, kept_.min_height, kept_.max_height);
+  width = SizeWindowsKeeps(WithinLimits(width, kept_.min_width, kept_.max_width));
+  height = SizeWindowsKeeps(WithinLimits(height, kept_.min_height, kept_.max_height));
   if (keep_in_work_area) {
     x = KeptInside(x, width, work.left, work.right);
     y = KeptInside(y, height, work.top, work.bottom);
@@ -386,8 +394,8 @@ void ServedForm::ApplyLimits() {
   if (IsIconic(form_) || IsZoomed(form_)) return;  // applied when it is sized again
   RECT rect = {};
   GetWindowRect(form_, &rect);
-  int64_t width = WithinLimits(Width(rect), kept_.min_width, kept_.max_width);
-  int64_t height = WithinLimits(Height(rect), kept_.min_height, kept_.max_height);
+  int64_t width = SizeWindowsKeeps(WithinLimits(Width(rect), kept_.min_width, kept_.max_width));
+  int64_t height = SizeWindowsKeeps(WithinLimits(Height(rect), kept_.min_height, kept_.max_height));
   if (width != Width(rect) || height != Height(rect)) {
     SetWindowPos(form_, nullptr, 0, 0, ClampToInt(width), ClampToInt(height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

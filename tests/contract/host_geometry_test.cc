@@ -2,6 +2,8 @@
 // operations against the reference host.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "form/protocol.h"
 #include "host_support.h"
 #include "kiv.h"
@@ -205,6 +207,29 @@ TEST_F(HostTest, PopupSizeAndPositionAndParentFormStatusAreKept) {
   EXPECT_TRUE(kept.parent_form);
   kiv::SetAsParentForm(browser(), false);
   EXPECT_FALSE(host_->kept().parent_form);
+}
+
+}  // namespace
+
+namespace {
+
+// A page may set any int as a limit (kiv.minWidth = 2147483647): the host's
+// arithmetic stays in range and the form keeps a size Windows keeps.
+TEST_F(HostTest, LimitsAtTheEndsOfIntRangeGiveTheLargestSizeWindowsKeeps) {
+  MakeHost();
+  kiv::SetMinWidth(browser(), INT_MAX);
+  kiv::SetMaxWidth(browser(), INT_MIN);
+  kiv::SetMinHeight(browser(), INT_MAX);
+  EXPECT_EQ(kiv::GetMinWidth(browser()), INT_MAX);
+  RECT rect = WindowRect(form());
+  EXPECT_EQ(Width(rect), 32767);
+  EXPECT_EQ(Height(rect), 32767);
+  kiv::SizeTo(form(), 100, 100, true);
+  POINT placed = kiv::MoveTo(form(), -32768, -32768, true);
+  RECT work = kiv::GetWorkspaceRect(form());
+  EXPECT_EQ(placed.x, work.left);  // too wide to fit: at the work area's left edge
+  EXPECT_EQ(placed.y, work.top);
+  EXPECT_EQ(Width(WindowRect(form())), 32767);
 }
 
 }  // namespace

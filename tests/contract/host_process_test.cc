@@ -9,6 +9,7 @@
 #include <string>
 
 #include "form/protocol.h"
+#include "host_fuzz.h"
 #include "kiv.h"
 
 namespace {
@@ -133,6 +134,40 @@ TEST(HostProcessContract, ForgedEndsFromAnotherProcessLeaveTheHostServing) {
   EXPECT_EQ(SendMessageW(renderer, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTTRANSPARENT);
   EXPECT_TRUE(kiv::Terminate(form));
   EXPECT_EQ(host.ExitCode(10000), 0);
+}
+
+// Random form messages and standard messages with edge arguments, forged ends
+// and WM_QUIT among them, from this process to every window of kiv-host: it
+// answers each in time, and afterwards serves its form as before.
+TEST(HostProcessContract, RandomMessagesFromAnotherProcessLeaveTheHostServing) {
+  for (const wchar_t* options : {L"", L"--browser-toplevel --framed"}) {
+    ServedHost host(options);
+    ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";
+    HWND browser = host.browser();
+    HWND widget = kiv::GetWidgetWindowHandle(browser);
+    HWND renderer = host.renderer();
+    HWND form = kiv::IsMainWindow(browser, host.main()) ? host.main() : browser;
+    const DWORD thread = GetWindowThreadProcessId(form, nullptr);
+    kiv_test::HostFuzzer fuzzer({host.main(), browser, widget, renderer}, kiv_test::FuzzSeed() + 7, true);
+    int late = 0;
+    for (int i = 0; i < 3000; ++i) {
+      kiv_test::FuzzMessage m = fuzzer.Next();
+      DWORD_PTR answer = 0;
+      // (Wine's SendMessageTimeoutW reports some answers as failures, so
+      // the time tells whether the host answered.)
+      const DWORD sent = GetTickCount();
+      SendMessageTimeoutW(m.window, m.message, m.wparam, m.lparam, SMTO_NORMAL, 5000, &answer);
+      if (GetTickCount() - sent >= 2000) ++late;
+      if (i % 500 == 0) PostThreadMessageW(thread, WM_QUIT, 0, 0);
+    }
+    EXPECT_EQ(late, 0) << "messages the host did not answer in time";
+    EXPECT_EQ(host.ExitCode(0), -1) << "the host ended";
+    kiv::SetMaxWidth(browser, 0);
+    kiv::SetMinWidth(browser, 321);
+    EXPECT_EQ(kiv::GetMinWidth(browser), 321);
+    EXPECT_TRUE(kiv::Terminate(form));
+    EXPECT_EQ(host.ExitCode(10000), 0);
+  }
 }
 
 // SC_MOVE, SC_SIZE and SC_KEYMENU run modal loops in DefWindowProcW that wait
