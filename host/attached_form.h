@@ -13,9 +13,6 @@
 namespace kiv {
 namespace host {
 
-// Width of the sizing band along the edges of a frameless form.
-constexpr int kSizingBand = 6;
-
 // An area that a page declared: a rectangle at the top-left corner of the
 // form's client area. width > 0 is a width in pixels; width <= 0 reaches the
 // right edge less -width pixels. height > 0 is a height in pixels; height <= 0

@@ -64,8 +64,6 @@ const char* HitTestName(LRESULT answer);
 
 class ReferenceHost {
  public:
-  // Width of the sizing band along the edges of a frameless form.
-  static constexpr int kSizingBand = kiv::host::kSizingBand;
   // How many messages the record holds between two TakeMessages at most.
   static constexpr size_t kMaxRecorded = 100000;
 
