@@ -40,6 +40,7 @@ struct Io {
   int last_timer_id = 0;
   double now = 0;
   int strict_reports = 0;
+  v8::Global<v8::Function> strict_added;  // names what was added not by assignment
   std::vector<std::string> pages;
   std::vector<std::string> texts;  // the pages' sources, for quoting a line
 };
@@ -212,14 +213,23 @@ void ReportAddedProperty(const v8::FunctionCallbackInfo<v8::Value>& info) {
 
 // Puts a proxy between kiv and its prototype whose set trap sees every
 // assignment of a property kiv does not have, and lets it go on as before.
+// Returns a function that names the properties added otherwise
+// (Object.defineProperty), for the end of the run. What it uses is taken
+// before the page runs, so a page that replaces Reflect changes nothing here.
 constexpr char kWatchAdditions[] = R"js(
 (function (kiv, report) {
+  const set = Reflect.set, ownKeys = Reflect.ownKeys, original = new Set(ownKeys(kiv)), reported = new Set();
+  const has = (keys, key) => Set.prototype.has.call(keys, key);
   Object.setPrototypeOf(kiv, new Proxy(Object.getPrototypeOf(kiv), {
     set(target, key, value, receiver) {
-      if (receiver === kiv) report(String(key));
-      return Reflect.set(target, key, value, receiver);
+      if (receiver === kiv) {
+        Set.prototype.add.call(reported, key);
+        report(String(key));
+      }
+      return set(target, key, value, receiver);
     }
   }));
+  return () => ownKeys(kiv).filter((key) => !has(original, key) && !has(reported, key)).map(String);
 })
 )js";
 
@@ -385,11 +395,35 @@ bool WatchKiv(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8
     return false;
   }
   v8::Local<v8::Value> arguments[] = {kiv, report};
-  if (made.As<v8::Function>()->Call(context, context->Global(), 2, arguments).IsEmpty()) {
+  v8::Local<v8::Value> added;
+  if (!made.As<v8::Function>()->Call(context, context->Global(), 2, arguments).ToLocal(&added) ||
+      !added->IsFunction()) {
     Report(isolate, context, try_catch, "kiv-host --strict", err);
     return false;
   }
+  io->strict_added.Reset(isolate, added.As<v8::Function>());
   return true;
+}
+
+// --strict, at the end of the run: the properties the page added to kiv other
+// than by assignment, which the proxy did not see.
+void ReportOtherAdditions(v8::Isolate* isolate, v8::Local<v8::Context> context, Io* io) {
+  if (io->strict_added.IsEmpty()) return;
+  v8::TryCatch try_catch(isolate);  // a page that broke Array or Set: nothing more to say
+  v8::Local<v8::Value> names;
+  if (!io->strict_added.Get(isolate)->Call(context, context->Global(), 0, nullptr).ToLocal(&names) ||
+      !names->IsArray()) {
+    return;
+  }
+  v8::Local<v8::Array> list = names.As<v8::Array>();
+  for (uint32_t i = 0; i < list->Length(); ++i) {
+    v8::Local<v8::Value> name;
+    if (!list->Get(context, i).ToLocal(&name)) return;
+    ++io->strict_reports;
+    std::fprintf(io->err, "kiv-host: strict: the page added kiv.%s other than by assignment\n",
+                 Utf8(isolate, name).c_str());
+  }
+  std::fflush(io->err);
 }
 
 // Runs the due timers, earliest first (in the order they were set for one
@@ -476,6 +510,8 @@ int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const Pa
       if (!RunScript(isolate, context, paths[i], texts[i], err)) status = 1;
     }
     if (status == 0 && !RunTimers(isolate, context, &io, err)) status = 1;
+    if (status == 0) ReportOtherAdditions(isolate, context, &io);
+    io.strict_added.Reset();
     io.timers.clear();
     kiv::SetRefusalObserver(nullptr);
     strict_io = nullptr;
