@@ -32,13 +32,14 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
-STAGES=(types linux mingw asan tsan memcheck bench engines)
+STAGES=(types linux mingw scaling asan tsan memcheck bench engines)
 
 # The set-up steps each stage needs; a stage not listed gets all of them.
 declare -A NEEDS=(
   [types]="packages npm"
   [linux]="packages libnode npm"
   [mingw]="packages libuv wine node"
+  [scaling]="packages libuv wine node"
   [asan]="packages libnode"
   [tsan]="packages libnode"
   [memcheck]="packages libnode"
@@ -262,6 +263,45 @@ stage_linux() { run_preset linux; }
 
 # Windows tier: kiv.dll built with MinGW-w64, its tests under 32-bit Wine.
 stage_mingw() { run_preset mingw; }
+
+# The host's tests under Wine at 144 and 192 dpi (Wine's LogPixels), each in a
+# prefix of its own beside $KIV_WINEPREFIX: the sizing band, the maximised
+# inset and the track sizes follow the system's metrics there.
+stage_scaling() {
+  cmake --preset mingw -DKIV_WERROR=ON >/dev/null || return 1
+  cmake --build --preset mingw || return 1
+  local dpi prefix junit status=0
+  for dpi in 144 192; do
+    prefix=$KIV_WINEPREFIX-dpi$dpi
+    tools/wine-prefix.sh "$prefix" || return 1
+    set_logpixels "$prefix" "$dpi" || return 1
+    junit=$log_dir/scaling-$dpi.junit.xml
+    rm -f "$junit"
+    echo "== $dpi dpi ($prefix)"
+    KIV_WINEPREFIX=$prefix KIV_EXPECT_DPI=$dpi \
+      ctest --preset mingw -R '^(Cases/)?(Host|Attach|HandleMessage)|example_host' --output-junit "$junit" || status=1
+    count_junit "$junit"
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
+  done
+  return "$status"
+}
+
+# Sets the scaling of a Wine prefix (LogPixels of HKCU\Control Panel\Desktop),
+# with its server stopped before and after, as for every change of its
+# settings.
+set_logpixels() {
+  local prefix=$1 dpi=$2 value reg
+  value=$(printf '%08x' "$dpi")
+  grep -q "^\"LogPixels\"=dword:$value" "$prefix/user.reg" && return 0
+  reg=$(mktemp "${TMPDIR:-/tmp}/kiv-dpi-XXXXXX.reg")
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%s\n' "$value" >"$reg"
+  stop_server() { WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1; WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1; }
+  stop_server
+  WINEPREFIX=$prefix WINEDEBUG=-all /usr/lib/wine/wine regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1
+  stop_server
+  rm -f "$reg"
+  grep -q "^\"LogPixels\"=dword:$value" "$prefix/user.reg" || { echo "LogPixels $dpi did not reach $prefix" >&2; return 1; }
+}
 
 # The Linux tier again with AddressSanitizer and UndefinedBehaviorSanitizer
 # (the linux-asan test preset sets their options).

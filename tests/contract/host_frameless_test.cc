@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <kiv/host.h>
 
+#include <cstdlib>
+
 #include "form/protocol.h"
 #include "host_support.h"
 #include "kiv.h"
@@ -119,6 +121,40 @@ TEST_F(HostTest, DetachGivesAFramelessFormItsFrameBack) {
   EXPECT_GT(client.left, window.left);
   EXPECT_GT(client.top, window.top);
   EXPECT_LT(client.bottom, window.bottom);
+}
+
+}  // namespace
+
+namespace {
+
+// The scaling this run was asked for (the test command runs the host's tests
+// in Wine prefixes at 144 and 192 dpi too, KIV_EXPECT_DPI saying which): the
+// system's metrics have grown with it, or the run proves nothing about it.
+TEST(HostScalingTest, TheSystemMetricsFollowTheScalingOfTheRun) {
+  const char* expected = std::getenv("KIV_EXPECT_DPI");
+  const int dpi = expected != nullptr ? std::atoi(expected) : 96;
+  if (dpi <= 96) GTEST_SKIP() << "a run at 96 dpi";
+  EXPECT_GT(GetSystemMetrics(SM_CYCAPTION), 19) << "the caption at " << dpi << " dpi";
+  EXPECT_GT(GetSystemMetrics(SM_CXMINTRACK), 116) << "the smallest tracking width at " << dpi << " dpi";
+}
+
+// The system's track sizes bound a framed form (they keep its caption
+// usable, and grow with the scaling); a frameless one has only the page's.
+TEST_F(HostTest, TrackSizesAreTheSystemsForAFramedFormAndThePagesForAFramelessOne) {
+  kiv_host::Options framed;
+  framed.framed = true;
+  MakeHost(framed);
+  SetWindowPos(form(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(Width(WindowRect(form())), GetSystemMetrics(SM_CXMINTRACK));
+  EXPECT_EQ(Height(WindowRect(form())), GetSystemMetrics(SM_CYMINTRACK));
+
+  MakeHost();
+  SetWindowPos(form(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(Width(WindowRect(form())), 1);
+  kiv::SetMinWidth(browser(), 300);
+  SetWindowPos(form(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(Width(WindowRect(form())), 300);
+  EXPECT_EQ(Height(WindowRect(form())), 1);
 }
 
 }  // namespace
