@@ -604,6 +604,7 @@ typedef struct _PROCESS_INFORMATION {
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 #define SM_CYSMCAPTION 51
+#define SM_CYMENU 15
 #define SM_CXMINIMIZED 57
 #define SM_CYMINIMIZED 58
 #define SM_CXMAXTRACK 59
@@ -767,6 +768,8 @@ WIN32MODEL_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, i
 WIN32MODEL_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 WIN32MODEL_API BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 WIN32MODEL_API BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+WIN32MODEL_API BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
+WIN32MODEL_API BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 WIN32MODEL_API BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
 WIN32MODEL_API BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
 WIN32MODEL_API HWND WINAPI GetActiveWindow(void);

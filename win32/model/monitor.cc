@@ -212,6 +212,7 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
     case SM_CYSMCAPTION: return 16;
+    case SM_CYMENU: return 19;  // Wine's menu bar, 18 pixels, and its line
     case SM_CXMINIMIZED: return 160;
     case SM_CYMINIMIZED: return 24;
     case SM_CXMAXTRACK: return virtual_screen.right - virtual_screen.left + 4 + 2 * kFrame;

@@ -794,6 +794,22 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
+// AdjustWindowRectEx: the window rectangle around a client rectangle, with
+// the frame the styles give (FrameInsets, as WM_NCCALCSIZE takes it off) and
+// a menu bar's height when menu is set.
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style) {
+  if (rect == nullptr) return FALSE;
+  RECT insets = FrameInsets(style, ex_style);
+  if (menu) insets.top += GetSystemMetrics(SM_CYMENU);
+  *rect = {DifferenceWrapped(rect->left, insets.left), DifferenceWrapped(rect->top, insets.top),
+           OffsetWrapped(rect->right, insets.right), OffsetWrapped(rect->bottom, insets.bottom)};
+  return TRUE;
+}
+
+BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
+  return AdjustWindowRectEx(rect, style, menu, 0);
+}
+
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
   Lock lock(GetState().mutex);
   Window* record = RecordOrFail(window);
