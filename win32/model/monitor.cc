@@ -37,9 +37,13 @@ long long Overlap(const RECT& a, const RECT& b) {
 
 // The square of the distance between the nearest edges (0 along an axis on
 // which the two overlap).
-long long DistanceSquared(const RECT& a, const RECT& b) {
-  long long dx = std::max<long long>({0, static_cast<long long>(b.left) - a.right, static_cast<long long>(a.left) - b.right});
-  long long dy = std::max<long long>({0, static_cast<long long>(b.top) - a.bottom, static_cast<long long>(a.top) - b.bottom});
+// Edges lie anywhere in the integers, so a distance may reach 2^32 and its
+// square does not fit 64 bits: it is measured in floating point.
+double DistanceSquared(const RECT& a, const RECT& b) {
+  const double dx = std::max<long long>({0, static_cast<long long>(b.left) - a.right,
+                                         static_cast<long long>(a.left) - b.right});
+  const double dy = std::max<long long>({0, static_cast<long long>(b.top) - a.bottom,
+                                         static_cast<long long>(a.top) - b.bottom});
   return dx * dx + dy * dy;
 }
 
@@ -100,9 +104,9 @@ const Monitor& NearestMonitor(const RECT& given) {
   RECT rect = NonEmpty(given);
   if (const Monitor* monitor = Intersecting(rect)) return *monitor;
   const Monitor* best = nullptr;
-  long long best_distance = 0;
+  double best_distance = 0;
   for (const Monitor& monitor : GetState().monitors) {
-    long long distance = DistanceSquared(rect, monitor.monitor);
+    const double distance = DistanceSquared(rect, monitor.monitor);
     if (best == nullptr || distance < best_distance) {
       best = &monitor;
       best_distance = distance;
