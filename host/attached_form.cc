@@ -312,6 +312,9 @@ bool Attach(HWND form_window, HWND browser, HWND renderer) {
 }
 
 void Detach(HWND form_window) {
+  // The procedures are put back by the thread whose windows they serve, never
+  // under a procedure that runs on it.
+  if (form_window == nullptr || !OnCallingThread(form_window)) return;
   if (std::shared_ptr<ServedForm> form = FormWithHandle(form_window)) DetachForm(form, true);
 }
 
