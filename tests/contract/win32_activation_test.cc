@@ -130,6 +130,24 @@ TEST(Win32ActivationContract, WhenTheActiveWindowGoesAPopupsOwnerTakesOver) {
   EXPECT_EQ(GetActiveWindow(), other);
 }
 
+// Activation moves the focus into the window it activates, when it is not
+// there already, even into a minimised one that SetFocus would refuse.
+TEST(Win32FocusContract, ActivationTakesTheFocusIntoTheActiveWindow) {
+  RecordingClass windows;
+  HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND button = windows.Create(WS_CHILD | WS_VISIBLE, form, 0, {0, 0, 10, 10});
+  SetFocus(button);
+  HWND minimised = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MINIMIZE);
+  EXPECT_EQ(GetActiveWindow(), minimised);
+  EXPECT_EQ(GetFocus(), minimised);
+  SetActiveWindow(form);
+  EXPECT_EQ(GetFocus(), form);
+  SetFocus(button);
+  SetActiveWindow(minimised);
+  SetActiveWindow(form);
+  EXPECT_EQ(GetFocus(), form);  // the focus went away with the activation
+}
+
 TEST(Win32FocusContract, HidingAWindowTakesTheFocusOnlyFromTheWindowItself) {
   RecordingClass windows;
   HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -318,6 +318,71 @@ TEST(Win32PositionContract, AMinimisedWindowKeepsItsPlaceAndHasAnEmptyClientArea
   EXPECT_EQ(origin.y, -32000);
 }
 
+TEST(Win32PlacementContract, AWindowMadeMinimisedOrMaximisedIsSoBeforeItIsShown) {
+  RecordingClass forms;
+  const RECT asked = {10, 20, 210, 220};
+  HWND hidden = forms.Create(WS_OVERLAPPEDWINDOW | WS_MINIMIZE, nullptr, 0, asked);
+  EXPECT_TRUE(IsIconic(hidden));
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  EXPECT_EQ(WindowEdges(hidden), (Edges{0, 0, 160, 24}));  // at the origin until shown minimised
+  EXPECT_EQ(PlacementOf(hidden).showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+  EXPECT_EQ(EdgesOf(PlacementOf(hidden).rcNormalPosition), EdgesOf(asked));
+  ShowWindow(hidden, SW_SHOWMINIMIZED);
+  EXPECT_EQ(WindowEdges(hidden), kMinimized);
+  HWND shown = forms.Create(WS_OVERLAPPEDWINDOW | WS_MINIMIZE | WS_VISIBLE, nullptr, 0, asked);
+  EXPECT_TRUE(IsIconic(shown));
+  EXPECT_EQ(WindowEdges(shown), kMinimized);
+  EXPECT_EQ(PlacementOf(shown).ptMinPosition.x, -32000);
+  HWND maximized = forms.Create(WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, nullptr, 0, asked);
+  EXPECT_TRUE(IsZoomed(maximized));
+  EXPECT_EQ(WindowEdges(maximized), MaximizedOverlapped());
+  EXPECT_EQ(EdgesOf(PlacementOf(maximized).rcNormalPosition), EdgesOf(asked));
+}
+
+TEST(Win32PlacementContract, MinimisedChildrenLineUpFromTheBottomLeftOfTheParent) {
+  RecordingClass forms;
+  HWND parent = forms.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);  // a client area of 392x273
+  HWND first = forms.Create(WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, parent, 0, {5, 6, 155, 166});
+  HWND second = forms.Create(WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, parent, 0, {15, 16, 155, 166});
+  HWND made = forms.Create(WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MINIMIZE, parent, 0, {15, 16, 155, 166});
+  POINT origin = {0, 0};
+  ClientToScreen(parent, &origin);
+  auto in_parent = [&](HWND child) {
+    Edges edges = WindowEdges(child);
+    return Edges{edges[0] - origin.x, edges[1] - origin.y, edges[2] - origin.x, edges[3] - origin.y};
+  };
+  EXPECT_EQ(in_parent(made), (Edges{0, 0, 160, 24}));  // made minimised: at the origin
+  ShowWindow(first, SW_MINIMIZE);
+  EXPECT_EQ(in_parent(first), (Edges{0, 249, 160, 273}));
+  EXPECT_EQ(PlacementOf(first).ptMinPosition.y, 249);
+  ShowWindow(second, SW_MINIMIZE);
+  EXPECT_EQ(in_parent(second), (Edges{160, 249, 320, 273}));  // the next place to the right
+  ShowWindow(first, SW_RESTORE);
+  EXPECT_EQ(in_parent(first), (Edges{5, 6, 155, 166}));
+  ShowWindow(first, SW_MINIMIZE);
+  EXPECT_EQ(in_parent(first), (Edges{0, 249, 160, 273}));  // where it was before
+}
+
+// Windows documents ptMaxPosition as where the window goes when maximised;
+// Wine reports (-1, -1) until SetWindowPos moves the maximised window.
+TEST(Win32PlacementContract, TheMaximisedPositionFollowsAMaximisedWindowThatIsMoved) {
+  RecordingClass forms;
+  HWND form = forms.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(form, SW_MAXIMIZE);
+  EXPECT_EQ(PlacementOf(form).ptMaxPosition.x, -1);
+  SetWindowPos(form, nullptr, 50, 60, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(IsZoomed(form));
+  EXPECT_EQ(PlacementOf(form).ptMaxPosition.x, 50);
+  EXPECT_EQ(PlacementOf(form).ptMaxPosition.y, 60);
+  EXPECT_EQ(EdgesOf(PlacementOf(form).rcNormalPosition), kNormal);
+  SetWindowPos(form, nullptr, 70, 80, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+  EXPECT_EQ(PlacementOf(form).ptMaxPosition.x, 70);
+  ShowWindow(form, SW_RESTORE);
+  EXPECT_EQ(PlacementOf(form).ptMaxPosition.x, -1);
+  ShowWindow(form, SW_MAXIMIZE);
+  EXPECT_EQ(PlacementOf(form).ptMaxPosition.x, -1);
+}
+
 TEST(Win32PositionContract, TheFrameOfEachStyleSurroundsTheClientArea) {
   struct Case {
     DWORD style;

@@ -76,6 +76,7 @@ struct Window {
   RECT normal_rect = {};    // restored rectangle, kept while minimised or maximised
   bool restore_maximized = false;  // a minimised window that was maximised before
   POINT min_position = {-1, -1};   // where it was last minimised; -1 until then
+  POINT max_position = {-1, -1};   // where SetWindowPos moved it while maximised; -1 until then
   DWORD thread_id = 0;
   DWORD process_id = 0;
   HMENU system_menu = nullptr;
@@ -167,6 +168,10 @@ uintptr_t FromHandle(const void* handle);
 // Runs a window procedure, on the owner thread when called from another one.
 LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// CreateWindowExW's WS_MINIMIZE and WS_MAXIMIZE, applied before the window
+// is first shown.
+void ApplyCreationState(HWND window, DWORD style);
+
 // DefWindowProcW's WM_NCCALCSIZE: the window rectangle given becomes the
 // client rectangle inside the frame the window's styles give.
 void DefaultNcCalcSize(HWND window, RECT* rect);
@@ -199,8 +204,10 @@ int ClampSize(int value);
 RECT ScreenRect(const Window& window);
 POINT ClientOrigin(const Window& window);
 
-// Activation as Windows does it when a top-level window is shown or chosen.
-void Activate(HWND window);
+// Activation as Windows does it when a top-level window is shown or chosen;
+// with focus, the focus moves into the window too (SetFocus activates
+// without).
+void Activate(HWND window, bool focus = true);
 // Activates another window when the given one, the active window of its
 // thread, is hidden or destroyed.
 void ActivateNext(HWND leaving);

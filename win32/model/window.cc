@@ -171,7 +171,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   state.next_window += 2;
   window.window_class = window_class;
   window.title = window_name != nullptr ? window_name : L"";
-  window.style = CorrectedStyle(style) & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  window.style = CorrectedStyle(style) & ~WS_VISIBLE;
   window.ex_style = CorrectedExStyle(window.style, ex_style);
   window.procedure = window_class->procedure;
   window.instance = instance;
@@ -264,11 +264,9 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WidthOf(area), HeightOf(area)));
     SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(area.left, area.top));
   }
-  if (style & WS_VISIBLE) {
-    int command = SW_SHOW;
-    if (style & WS_MINIMIZE) command = SW_SHOWMINIMIZED;
-    if (style & WS_MAXIMIZE) command = SW_SHOWMAXIMIZED;
-    ShowWindow(handle, command);
+  ApplyCreationState(handle, style);
+  if (IsWindow(handle) && (style & WS_VISIBLE)) {
+    ShowWindow(handle, (style & (WS_MINIMIZE | WS_MAXIMIZE)) == WS_MINIMIZE ? SW_SHOWMINIMIZED : SW_SHOW);
   }
   return IsWindow(handle) ? handle : nullptr;
 }

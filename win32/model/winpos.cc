@@ -253,6 +253,10 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     record->rect = new_rect;
     record->client = new_client;
     if (!(record->style & (WS_MINIMIZE | WS_MAXIMIZE))) record->normal_rect = record->rect;
+    // A maximised window moved by SetWindowPos remembers where it went.
+    if ((record->style & WS_MAXIMIZE) && !(done & (SWP_NOMOVE | kStateChanged))) {
+      record->max_position = {new_rect.left, new_rect.top};
+    }
     if (!(done & SWP_NOZORDER) && !Reorder(*record, position.hwndInsertAfter)) done |= SWP_NOZORDER;
     bool visible = (record->style & WS_VISIBLE) != 0;
     if (!visible && !(done & SWP_SHOWWINDOW)) done |= SWP_NOREDRAW;  // nothing of it is on screen
@@ -329,6 +333,62 @@ HWND PlaceOwnedWindows(HWND window, HWND after) {
   return after;
 }
 
+// The rectangle of a minimised window at a place.
+RECT IconRect(POINT place) {
+  return {place.x, place.y, OffsetWrapped(place.x, GetSystemMetrics(SM_CXMINIMIZED)),
+          OffsetWrapped(place.y, GetSystemMetrics(SM_CYMINIMIZED))};
+}
+
+// Where Wine puts a minimised child window: where it was minimised last
+// when that is still inside the parent's client area, else the first place,
+// from the bottom-left corner rightwards and then upwards, that no other
+// minimised child takes (the first one when all are taken).
+POINT IconPosition(const Window& window) {
+  Window* parent = FindWindowRecord(window.parent);
+  if (parent == nullptr) return {0, 0};
+  const LONG width = GetSystemMetrics(SM_CXMINIMIZED);
+  const LONG height = GetSystemMetrics(SM_CYMINIMIZED);
+  const LONG right = WidthOf(parent->client);
+  const LONG bottom = HeightOf(parent->client);
+  POINT last = window.min_position;
+  if ((last.x != -1 || last.y != -1) && last.x >= 0 && last.y >= 0 && last.x <= right - width &&
+      last.y <= bottom - height) {
+    return last;
+  }
+  auto taken = [&](POINT place) {
+    for (HWND sibling : parent->children) {
+      Window* other = FindWindowRecord(sibling);
+      if (other == nullptr || other == &window || !(other->style & WS_MINIMIZE)) continue;
+      RECT slot = IconRect(place);
+      if (other->rect.left < slot.right && slot.left < other->rect.right && other->rect.top < slot.bottom &&
+          slot.top < other->rect.bottom) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const POINT first = {0, bottom - height};
+  for (LONG y = first.y; y >= 0; y -= height) {
+    for (LONG x = 0; x == 0 || x <= right - width; x += width) {
+      if (!taken({x, y})) return {x, y};
+    }
+  }
+  return first;
+}
+
+// Wine's null display driver keeps minimised top-level windows off screen:
+// one minimised while hidden (when it was made) goes there when shown
+// minimised.
+UINT Park(HWND window, UINT flags, RECT* target) {
+  Lock lock(GetState().mutex);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr || !(record->style & WS_MINIMIZE)) return flags;
+  if (record->rect.left == kMinimizedX && record->rect.top == kMinimizedY) return flags;
+  record->min_position = {kMinimizedX, kMinimizedY};
+  *target = IconRect(record->min_position);
+  return flags & ~SWP_NOMOVE;
+}
+
 // Wine's WINPOS_MinMaximize: changes the minimised and maximised bits for a
 // show command and says where the window goes; kStateChanged when the state
 // changed, SWP_NOSIZE | SWP_NOMOVE when the window stays where it is.
@@ -340,9 +400,9 @@ UINT ChangeState(HWND window, int command, RECT* target) {
     if (record == nullptr || (record->style & WS_MINIMIZE)) return SWP_NOSIZE | SWP_NOMOVE;
     record->restore_maximized = (record->style & WS_MAXIMIZE) != 0;
     record->style = (record->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
-    record->min_position = {kMinimizedX, kMinimizedY};
-    *target = {kMinimizedX, kMinimizedY, kMinimizedX + GetSystemMetrics(SM_CXMINIMIZED),
-               kMinimizedY + GetSystemMetrics(SM_CYMINIMIZED)};
+    record->max_position = {-1, -1};
+    record->min_position = record->parent != nullptr ? IconPosition(*record) : POINT{kMinimizedX, kMinimizedY};
+    *target = IconRect(record->min_position);
     return kStateChanged | kNoCopyBits;
   }
   bool maximize = command == SW_MAXIMIZE;
@@ -360,6 +420,7 @@ UINT ChangeState(HWND window, int command, RECT* target) {
       maximize = from_minimized && record->restore_maximized;
       if (!maximize) {
         record->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        record->max_position = {-1, -1};
         *target = record->normal_rect;
         return kStateChanged | (from_minimized ? kNoCopyBits : 0);
       }
@@ -372,6 +433,7 @@ UINT ChangeState(HWND window, int command, RECT* target) {
   *target = {info.ptMaxPosition.x, info.ptMaxPosition.y, OffsetWrapped(info.ptMaxPosition.x, info.ptMaxSize.x),
              OffsetWrapped(info.ptMaxPosition.y, info.ptMaxSize.y)};
   if (record->style & WS_MAXIMIZE) return 0;
+  record->max_position = {-1, -1};
   from_minimized = (record->style & WS_MINIMIZE) != 0;
   if (from_minimized) record->restore_maximized = true;  // as Wine
   record->style = (record->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
@@ -379,6 +441,27 @@ UINT ChangeState(HWND window, int command, RECT* target) {
 }
 
 }  // namespace
+
+// Gives the calling thread's focus to window (or none), telling the window
+// losing it with WM_KILLFOCUS and the one gaining it with WM_SETFOCUS.
+// Returns the previous focus.
+HWND ChangeFocus(HWND window) {
+  HWND previous = nullptr;
+  {
+    Lock lock(GetState().mutex);
+    ThreadQueue& queue = QueueOf(GetCurrentThreadId());
+    previous = queue.focus;
+    queue.focus = window;
+  }
+  if (previous == window) return previous;
+  if (previous != nullptr && IsWindow(previous)) {
+    SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  }
+  if (window != nullptr && GetFocus() == window) {
+    SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+  }
+  return previous;
+}
 
 // Wine's activate_other_window: after the active window is hidden or while
 // it is destroyed, a popup's owner becomes active when it can be (visible,
@@ -511,6 +594,34 @@ LONG DifferenceWrapped(LONG value, LONG minus) {
 int ClampCoordinate(int value) { return std::clamp(value, -32768, 32767); }
 int ClampSize(int value) { return std::clamp(value, 0, 32767); }
 
+// CreateWindowExW's WS_MINIMIZE and WS_MAXIMIZE, before the window is
+// shown: a window made minimised lies at the origin of its parent's client
+// area (or of the screen), one made maximised is maximised.
+void ApplyCreationState(HWND window, DWORD style) {
+  if (!(style & (WS_MINIMIZE | WS_MAXIMIZE))) return;
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr) return;
+    record->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);  // worn through WM_CREATE
+  }
+  RECT target = {};
+  UINT flags = SWP_FRAMECHANGED;
+  if (style & WS_MINIMIZE) {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr) return;
+    record->style |= WS_MINIMIZE;
+    record->min_position = {0, 0};
+    target = IconRect(record->min_position);
+    flags |= kStateChanged | kNoCopyBits;
+  } else {
+    flags |= ChangeState(window, SW_MAXIMIZE, &target);
+  }
+  if (!(style & WS_VISIBLE) || (style & WS_CHILD) || GetActiveWindow() != nullptr) flags |= SWP_NOACTIVATE;
+  ApplyPosition(window, HWND_TOP, target.left, target.top, WidthOf(target), HeightOf(target), flags);
+}
+
 // DefWindowProcW's WM_NCCALCSIZE, as Wine's: the frame of the window's
 // styles comes off the rectangle; a minimised window's client area is empty,
 // at the rectangle's top-left corner.
@@ -534,7 +645,7 @@ void DefaultNcCalcSize(HWND window, RECT* rect) {
 // foreground window, and tells the old and the new active window. As in Wine,
 // it leaves the Z order alone: windows rise through SetWindowPos and
 // ShowWindow only.
-void Activate(HWND window) {
+void Activate(HWND window, bool focus) {
   HWND previous = nullptr;
   {
     Lock lock(GetState().mutex);
@@ -549,6 +660,13 @@ void Activate(HWND window) {
     queue.active = window;
   }
   NotifyActivation(previous, window);
+  // The focus moves into the newly active window, minimised or not, unless
+  // it is there already.
+  if (!focus || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId() || GetActiveWindow() != window) {
+    return;
+  }
+  HWND current = GetFocus();
+  if (current == nullptr || GetAncestor(current, GA_ROOT) != window) ChangeFocus(window);
 }
 
 void ForgetWindow(HWND window) {
@@ -631,6 +749,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     case SW_SHOWMINIMIZED:
       if ((style & WS_MINIMIZE) && was_visible) return TRUE;
       flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED | ChangeState(window, SW_MINIMIZE, &target);
+      if (!child) flags = Park(window, flags, &target);
       break;
     case SW_SHOWMAXIMIZED:
       if ((style & WS_MAXIMIZE) && was_visible) return TRUE;
@@ -763,7 +882,7 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
                        : (record->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                        : SW_SHOWNORMAL;
   placement->ptMinPosition = record->min_position;
-  placement->ptMaxPosition = {-1, -1};
+  placement->ptMaxPosition = record->max_position;
   placement->rcNormalPosition = record->normal_rect;
   return TRUE;
 }
@@ -912,24 +1031,10 @@ HWND WINAPI SetFocus(HWND window) {
       HWND root = GetAncestor(window, GA_ROOT);
       if (QueueOf(GetCurrentThreadId()).active != root) inactive_root = root;
     }
-    if (inactive_root != nullptr) Activate(inactive_root);
+    if (inactive_root != nullptr) Activate(inactive_root, false);
     if (!IsWindow(window)) return nullptr;
   }
-  HWND previous = nullptr;
-  {
-    Lock lock(GetState().mutex);
-    ThreadQueue& queue = QueueOf(GetCurrentThreadId());
-    previous = queue.focus;
-    queue.focus = window;
-  }
-  if (previous == window) return previous;
-  if (previous != nullptr && IsWindow(previous)) {
-    SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
-  }
-  if (window != nullptr && GetFocus() == window) {
-    SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
-  }
-  return previous;
+  return ChangeFocus(window);
 }
 
 // EnableWindow: returns nonzero when the window was disabled before.
