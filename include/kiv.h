@@ -320,8 +320,9 @@ KIV_EXPORT v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global);
 // For a development host (kiv-host --strict): observer is called, on the
 // page's thread with its isolate entered, whenever the "kiv" object refuses
 // what a page asked: a member call whose arguments fail their checks, an
-// assignment whose value fails its check, a form state or transparency out of
-// range, a window of another process than the host's. what says which, in a few words. The member answers as it always
+// assignment whose value fails its check or of a read-only member, a form
+// state or transparency out of range, a window of another process than the
+// host's. what says which, in a few words. The member answers as it always
 // does (its fallback result, or the value ignored). Null, the default, turns
 // it off; the members then pay nothing for it. Part of the script binding, as
 // SetupKivObject.

@@ -58,9 +58,11 @@ bool IsIncluded(Group group) {
 void NoValue(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>&) {}
 
 // The setter of a getter-only member: the write is ignored, also in strict
-// code. Without a setter, V8 from 12.4 on would let the write replace the
-// member with a plain data property.
-void IgnoreWrite(v8::Local<v8::Name>, v8::Local<v8::Value>, const v8::PropertyCallbackInfo<void>&) {}
+// code (and told to a development host). Without a setter, V8 from 12.4 on
+// would let the write replace the member with a plain data property.
+void IgnoreWrite(v8::Local<v8::Name>, v8::Local<v8::Value>, const v8::PropertyCallbackInfo<void>&) {
+  Refused("an assignment of a member that is read-only");
+}
 
 // Defining some seventy properties one by one on a fast-mode object makes V8
 // copy the object's map for each of them. Starting in dictionary mode makes

@@ -8,6 +8,8 @@ kiv.minWidht = 480;
 kiv.sizeTo("800", 600);
 kiv.formState = 7;
 kiv.transparency = 300;
+// @ts-expect-error: formActivation is read-only
+kiv.formActivation = true;
 kiv.sizeTo(800, 600);
 console.warn("ran to the end");
 Object.defineProperty(kiv, "extra", {value: 1});
