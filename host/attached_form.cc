@@ -49,13 +49,8 @@ Registry& TheRegistry() {
   return *registry;
 }
 
-bool IsOurProcedure(HWND window) {
-  return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == &SubclassProcedure;
-}
-
-// The lists, locked; first forgets the suspects that are gone. A window that
-// is still one with kiv's procedure in front (or, served through
-// HandleMessage, still a window) got a forged WM_NCDESTROY and stays served.
+// The lists, locked; first forgets the suspects that are gone. A suspect that
+// is still a window got a forged WM_NCDESTROY and stays served.
 class Locked {
  public:
   Locked() : registry_(TheRegistry()), lock_(registry_.mutex) {
@@ -70,9 +65,10 @@ class Locked {
     for (HWND window : registry_.suspects) {
       auto subclass = std::find_if(subclasses.begin(), subclasses.end(),
                                    [window](const Subclass& each) { return each.window == window; });
-      const bool subclassed = subclass != subclasses.end();
-      if (IsWindow(window) && (!subclassed || IsOurProcedure(window))) continue;
-      if (subclassed) subclasses.erase(subclass);
+      // Windows gives a handle to no other window while its generation
+      // lasts: a handle that is still a window is the same window.
+      if (IsWindow(window)) continue;
+      if (subclass != subclasses.end()) subclasses.erase(subclass);
       for (auto form = forms.begin(); form != forms.end();) {
         if ((*form)->form() == window) {
           form = forms.erase(form);

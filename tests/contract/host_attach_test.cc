@@ -285,4 +285,21 @@ TEST_F(AttachTest, ADestructionWithinAMessageOfAnotherThreadEndsTheState) {
   ExpectEndedAndANewFormClean(windows.form);
 }
 
+// Under a procedure someone else put in front of kiv's, a forged end changes
+// nothing either: the chain stays whole.
+TEST_F(AttachTest, AForgedDestructionUnderASubclassOfSomeoneElseKeepsTheChain) {
+  Windows windows = Make();
+  ASSERT_TRUE(Attach(windows));
+  later_original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(windows.form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass)));
+  SendFromAnotherThread(windows.form, WM_NCDESTROY);
+  later_calls = 0;
+  form_class_.Clear();
+  EXPECT_EQ(kiv::GetSize(windows.form).cx, 800);
+  SendMessageW(windows.form, WM_USER + 7, 0, 0);
+  EXPECT_EQ(later_calls, 2);
+  EXPECT_EQ(form_class_.Messages(WM_USER + 7, WM_USER + 7).size(), 1u);
+  DestroyWindow(windows.form);
+}
+
 }  // namespace
