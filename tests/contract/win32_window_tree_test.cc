@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,43 @@ TEST(Win32WindowTreeContract, AChildNeedsAParentThatIsAWindow) {
               nullptr);
     EXPECT_EQ(GetLastError(), each.error);
   }
+}
+
+BOOL CALLBACK NoteWindow(HWND window, LPARAM found) {
+  reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+TEST(Win32WindowTreeContract, MessageOnlyWindowsHaveAHiddenParentOfTheirOwn) {
+  RecordingClass windows;
+  HWND message_only = CreateWindowExW(0, windows.name().c_str(), L"kiv message-only", 0, 0, 0, 10, 10, HWND_MESSAGE,
+                                      nullptr, nullptr, nullptr);
+  ASSERT_NE(message_only, nullptr);
+  HWND parent = GetAncestor(message_only, GA_PARENT);
+  EXPECT_NE(parent, nullptr);
+  EXPECT_NE(parent, GetDesktopWindow());
+  EXPECT_EQ(GetAncestor(parent, GA_PARENT), nullptr);
+  EXPECT_EQ(GetParent(message_only), nullptr);
+  EXPECT_EQ(GetAncestor(message_only, GA_ROOT), message_only);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(message_only, GWL_STYLE)), static_cast<DWORD>(WS_CAPTION | WS_CLIPSIBLINGS));
+  // Never shown, never active, never enumerated; found by name all the same.
+  ShowWindow(message_only, SW_SHOW);
+  EXPECT_FALSE(IsWindowVisible(message_only));
+  EXPECT_NE(GetActiveWindow(), message_only);
+  std::vector<HWND> top_level;
+  EnumWindows(&NoteWindow, reinterpret_cast<LPARAM>(&top_level));
+  EXPECT_EQ(std::find(top_level.begin(), top_level.end(), message_only), top_level.end());
+  EXPECT_EQ(FindWindowW(windows.name().c_str(), L"kiv message-only"), message_only);
+  EXPECT_EQ(FindWindowExW(HWND_MESSAGE, nullptr, windows.name().c_str(), nullptr), message_only);
+  // Messages reach it.
+  EXPECT_TRUE(PostMessageW(message_only, WM_USER, 1, 2));
+  MSG message = {};
+  EXPECT_TRUE(PeekMessageW(&message, message_only, WM_USER, WM_USER, PM_REMOVE));
+  EXPECT_EQ(message.lParam, 2);
+  HWND child = windows.Create(WS_CHILD, message_only, 0, {0, 0, 5, 5});
+  EXPECT_EQ(GetAncestor(child, GA_ROOT), message_only);
+  EXPECT_TRUE(DestroyWindow(message_only));
+  EXPECT_FALSE(IsWindow(child));
 }
 
 TEST(Win32WindowAttributesContract, LayeredAttributesLastAsLongAsTheLayeredStyle) {

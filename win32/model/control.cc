@@ -24,7 +24,8 @@ void Reset() {
   {
     Lock lock(GetState().mutex);
     for (auto& entry : GetState().windows) {
-      if (entry.second->parent == nullptr) windows.push_back(entry.second->handle);
+      HWND parent = entry.second->parent;
+      if (parent == nullptr || parent == GetState().message_parent) windows.push_back(entry.second->handle);
     }
   }
   for (HWND window : windows) {
@@ -34,6 +35,7 @@ void Reset() {
   State& state = GetState();
   state.windows.clear();  // windows of threads that are gone
   state.top_level.clear();
+  state.message_parent = nullptr;
   state.classes.clear();
   state.menus.clear();
   for (auto& entry : state.queues) {

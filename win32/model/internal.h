@@ -130,6 +130,7 @@ struct State {
   uintptr_t next_icon = kFirstIconHandle;
   ATOM next_atom = 0xC000;
   HWND foreground = nullptr;
+  HWND message_parent = nullptr;  // of message-only windows, made when first needed
   DWORD creating_process_id = 0;  // 0: the real process id
 };
 

@@ -147,7 +147,9 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     owner = record->thread_id;
   }
   DWORD self = GetCurrentThreadId();
-  if (owner == self) return CallProcedure(window, message, wparam, lparam);
+  // A window of no thread (the parent of message-only windows) answers on
+  // the sender's.
+  if (owner == self || owner == 0) return CallProcedure(window, message, wparam, lparam);
 
   Unlocked unlocked;
   std::unique_lock<std::recursive_mutex> held(GetState().mutex);
@@ -207,6 +209,11 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam
   Window* record = FindWindowRecord(window);
   if (record == nullptr) {
     SetError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  // No thread would ever read what is posted to a window of none.
+  if (record->thread_id == 0) {
+    SetError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   return Post(record->thread_id, window, message, wparam, lparam);

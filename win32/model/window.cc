@@ -18,6 +18,35 @@ constexpr uintptr_t kDesktopHandle = kFirstWindowHandle - 0x10;
 
 HWND Desktop() { return ToHwnd(kDesktopHandle); }
 
+// The hidden parent of message-only windows (HWND_MESSAGE), made when first
+// needed. It belongs to no thread: nothing can destroy it, and it is never
+// shown nor enumerated with the top-level windows.
+Window& MessageParent() {
+  State& state = GetState();
+  if (Window* existing = FindWindowRecord(state.message_parent)) return *existing;
+  static const auto message_class = [] {
+    auto made = std::make_shared<WindowClass>();
+    made->name = L"Message";
+    made->procedure = DefWindowProcW;
+    return made;
+  }();
+  auto record = std::make_unique<Window>();
+  record->handle = ToHwnd(state.next_window);
+  state.next_window += 2;
+  record->window_class = message_class;
+  record->style = WS_POPUP | WS_DISABLED;
+  record->procedure = DefWindowProcW;
+  record->rect = record->client = record->normal_rect = {0, 0, 100, 100};
+  record->process_id = GetCurrentProcessId();
+  message_class->window_count++;
+  state.message_parent = record->handle;
+  Window& made = *record;
+  state.windows[FromHandle(made.handle)] = std::move(record);
+  return made;
+}
+
+bool IsMessageParent(HWND window) { return window != nullptr && window == GetState().message_parent; }
+
 bool IsTopMostStyle(const Window& window) { return (window.ex_style & WS_EX_TOPMOST) != 0; }
 
 // New top-level windows go to the top of their band: top-most windows above
@@ -151,6 +180,8 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   }
   if (parent == Desktop()) parent = nullptr;  // a WS_CHILD window of the desktop is a top-level window
   bool child_of_desktop = parent == nullptr && FromHandle(parent_argument) == kDesktopHandle;
+  bool message_only = parent == HWND_MESSAGE;
+  if (message_only) parent = MessageParent().handle;
   Window* parent_record = nullptr;
   if (parent != nullptr) {
     parent_record = FindWindowRecord(parent);
@@ -159,7 +190,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
       return nullptr;
     }
   }
-  bool child = (style & (WS_CHILD | WS_POPUP)) == WS_CHILD && !child_of_desktop;
+  bool child = ((style & (WS_CHILD | WS_POPUP)) == WS_CHILD && !child_of_desktop) || message_only;
   if (child && parent_record == nullptr) {
     SetError(1406);  // ERROR_TLW_WITH_WSCHILD
     return nullptr;
@@ -181,7 +212,7 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   window.need_size = !(style & (WS_CHILD | WS_POPUP));
   if (child) {
     window.parent = parent;
-    window.id = static_cast<LONG_PTR>(FromHandle(menu));
+    if (style & WS_CHILD) window.id = static_cast<LONG_PTR>(FromHandle(menu));
   } else if (parent_record != nullptr) {
     window.owner = GetAncestor(parent, GA_ROOT);
   }
@@ -465,11 +496,20 @@ HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR window_name) {
   return FindWindowExW(nullptr, nullptr, class_name, window_name);
 }
 
-// FindWindowExW: direct children of parent (top-level windows for a null
-// parent or the desktop), after child_after.
+// FindWindowExW: direct children of parent (top-level windows for the
+// desktop, and message-only windows too for a null parent; HWND_MESSAGE
+// names the parent of message-only windows), after child_after.
 HWND WINAPI FindWindowExW(HWND parent, HWND child_after, LPCWSTR class_name, LPCWSTR window_name) {
   Lock lock(GetState().mutex);
-  const std::vector<HWND>* list = &GetState().top_level;
+  // Without a parent, message-only windows are found after the top-level
+  // ones, as Wine finds them.
+  std::vector<HWND> top_level_and_message_only = GetState().top_level;
+  if (Window* messages = FindWindowRecord(GetState().message_parent)) {
+    top_level_and_message_only.insert(top_level_and_message_only.end(), messages->children.begin(),
+                                      messages->children.end());
+  }
+  const std::vector<HWND>* list = parent == nullptr ? &top_level_and_message_only : &GetState().top_level;
+  if (parent == HWND_MESSAGE) parent = MessageParent().handle;
   if (parent != nullptr && parent != Desktop()) {
     Window* record = FindWindowRecord(parent);
     if (record == nullptr) {
@@ -584,9 +624,11 @@ HWND WINAPI GetAncestor(HWND window, UINT flags) {
     return nullptr;
   }
   switch (flags) {
-    case GA_PARENT: return record->parent != nullptr ? record->parent : Desktop();
+    case GA_PARENT:
+      if (IsMessageParent(window)) return nullptr;
+      return record->parent != nullptr ? record->parent : Desktop();
     case GA_ROOT:
-      while (record->parent != nullptr) record = FindWindowRecord(record->parent);
+      while (record->parent != nullptr && !IsMessageParent(record->parent)) record = FindWindowRecord(record->parent);
       return record->handle;
     case GA_ROOTOWNER: {
       // GetParent's chain, as Wine follows it: a popup's owner, a child's
