@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace kiv_test {
 namespace {
@@ -32,7 +33,11 @@ RecordingClass::~RecordingClass() {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
     if (IsWindow(*it)) DestroyWindow(*it);
   }
-  for (HWND window : windows_) Owners().erase(window);
+  // Every window that was taken for one of ours forgets us, also one the
+  // test made itself and left: it must not call back into a fixture gone.
+  for (auto it = Owners().begin(); it != Owners().end();) {
+    it = it->second == this ? Owners().erase(it) : std::next(it);
+  }
   UnregisterClassW(name_.c_str(), nullptr);
 }
 

@@ -250,6 +250,7 @@ TEST(Win32FrameContract, EdgesAtTheEndsOfTheIntegersStayWithinThem) {
                                  nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(WindowEdges(far_out), (Edges{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}));
   EXPECT_EQ(ClientEdges(far_out), (Edges{0, 0, 10, 10}));
+  DestroyWindow(far_out);
   HWND huge = CreateWindowExW(0, windows.name().c_str(), L"", WS_POPUP, -100, -100, INT_MAX, INT_MAX, nullptr, nullptr,
                               nullptr, nullptr);
   EXPECT_EQ(WindowEdges(huge), (Edges{-100, -100, INT_MAX - 100, INT_MAX - 100}));
