@@ -273,4 +273,63 @@ TEST(Win32MenuContract, HandleThatIsNoMenuFailsEverywhere) {
   DestroyMenu(menu);
 }
 
+HMENU SubmenuAt(HMENU menu, UINT position) {
+  MENUITEMINFOW info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_SUBMENU;
+  return GetMenuItemInfoW(menu, position, TRUE, &info) ? info.hSubMenu : nullptr;
+}
+
+// Wine lets submenus nest 30 deep below the one inserted, and refuses
+// (without an error) a popup item whose submenu goes deeper or holds the
+// menu it goes into; menus may grow any deeper from the top.
+TEST(Win32MenuContract, SubmenusNestOnlyToWindowsDepth) {
+  std::vector<HMENU> made;
+  auto popup = [&made] {
+    made.push_back(CreatePopupMenu());
+    return made.back();
+  };
+  auto nest = [](HMENU menu, HMENU submenu, bool by_info) {
+    if (!by_info) return AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), L"sub") != FALSE;
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_SUBMENU | MIIM_STRING;
+    info.hSubMenu = submenu;
+    info.dwTypeData = const_cast<wchar_t*>(L"sub");
+    return InsertMenuItemW(menu, 0, TRUE, &info) != FALSE;
+  };
+  for (bool by_info : {false, true}) {
+    SCOPED_TRACE(by_info ? "InsertMenuItemW" : "AppendMenuW");
+    HMENU inner = popup();
+    AppendMenuW(inner, MF_STRING, 1, L"leaf");
+    int nested = 0;
+    for (; nested < 40; ++nested) {
+      HMENU outer = popup();
+      SetLastError(0);
+      if (!nest(outer, inner, by_info)) break;
+      inner = outer;
+    }
+    EXPECT_EQ(nested, 30);
+    EXPECT_EQ(GetLastError(), 0u);
+    // AppendMenuW leaves the item it made, empty; InsertMenuItemW none.
+    EXPECT_EQ(GetMenuItemCount(made.back()), by_info ? 0 : 1);
+    EXPECT_EQ(SubmenuAt(made.back(), 0), nullptr);
+    HMENU top = popup();
+    HMENU deepest = top;
+    for (int i = 0; i < 40; ++i) {
+      HMENU sub = popup();
+      ASSERT_TRUE(nest(deepest, sub, by_info)) << i;
+      deepest = sub;
+    }
+    HMENU self = popup();
+    EXPECT_FALSE(nest(self, self, by_info));
+    HMENU a = popup();
+    HMENU b = popup();
+    ASSERT_TRUE(nest(a, b, by_info));
+    EXPECT_FALSE(nest(b, a, by_info));
+    EXPECT_EQ(SubmenuAt(b, 0), nullptr);
+  }
+  for (HMENU menu : made) DestroyMenu(menu);
+}
+
 }  // namespace

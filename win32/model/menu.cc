@@ -89,6 +89,29 @@ bool FindByCommand(Menu& menu, UINT id, ItemPlace* place, int depth) {
   return false;
 }
 
+constexpr int kMaxMenuDepth = 30;  // Wine's MAXMENUDEPTH
+
+// Wine's MENU_depth: how deep the submenus below a menu go, counted up to
+// just past the limit, so a menu that holds itself ends too.
+int MenuDepth(HMENU handle, int depth) {
+  Menu* menu = FindMenu(handle);
+  if (menu == nullptr) return depth;
+  if (++depth > kMaxMenuDepth) return depth;
+  int deepest = depth;
+  for (const MenuItem& item : menu->items) {
+    if (deepest > kMaxMenuDepth) break;
+    if (item.submenu != nullptr) deepest = std::max(deepest, MenuDepth(item.submenu, depth));
+  }
+  return deepest;
+}
+
+// Whether the submenu of a popup item just put into a menu, holding it,
+// nests no deeper than Windows lets menus nest; Wine sets no error when it
+// refuses one.
+bool WithinDepth(const MenuItem& item) {
+  return item.submenu == nullptr || MenuDepth(item.submenu, 0) <= kMaxMenuDepth;
+}
+
 bool FindItem(Menu& menu, UINT item, bool by_position, ItemPlace* place) {
   if (by_position) {
     if (item >= menu.items.size()) return false;
@@ -329,8 +352,10 @@ BOOL WINAPI InsertMenuItemW(HMENU menu, UINT item, BOOL by_position, LPCMENUITEM
     target = place.menu;
     index = place.index;
   }
-  target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(added));
-  return TRUE;
+  auto inserted = target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(added));
+  if (WithinDepth(*inserted)) return TRUE;
+  target->items.erase(inserted);
+  return FALSE;
 }
 
 // AppendMenuW: a string item, a separator, or (MF_POPUP) the submenu whose
@@ -356,7 +381,9 @@ BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
   }
   if (text != nullptr) added.text = text;
   record->items.push_back(std::move(added));
-  return TRUE;
+  if (WithinDepth(record->items.back())) return TRUE;
+  record->items.back() = MenuItem{};  // Wine keeps the item it made, empty
+  return FALSE;
 }
 
 // DeleteMenu: removes the item and destroys its submenu, if any.
