@@ -91,6 +91,27 @@ TEST(DiscoveryLookupContract, KivModuleFindsTheTopLevelWindowAboveABrowserWindow
   EXPECT_EQ(kiv::GetMainWindowHandle(OwnPid()), nullptr);
 }
 
+// The search goes down the Z order, where a window owned by the form stays
+// above it, even when the form is raised.
+TEST(DiscoveryLookupContract, KivModuleFindsAnOwnedWindowAboveItsRaisedOwnerFirst) {
+  KivModuleScope by_browser(true);
+  RecordingClass frame;
+  RecordingClass browser(L"CefBrowserWindow");
+  RecordingClass inner;
+  auto with_page = [&](HWND top) {
+    HWND browser_window = browser.Create(WS_CHILD, top, 0, {0, 0, 60, 60});
+    inner.Create(WS_CHILD, browser_window, 0, {0, 0, 10, 10});
+  };
+  HWND form = frame.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  with_page(form);
+  HWND owned = frame.Create(WS_POPUP | WS_VISIBLE, form);
+  with_page(owned);
+  HWND other = frame.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ASSERT_EQ(GetTopWindow(nullptr), other);
+  SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(kiv::GetMainWindowHandle(OwnPid()), owned);
+}
+
 TEST(DiscoveryLookupContract, KivModuleTestsTheBrowserFamilyAsACaseSensitiveSubstring) {
   KivModuleScope by_browser(true);
   struct Case {
