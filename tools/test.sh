@@ -32,7 +32,7 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
-STAGES=(types linux mingw scaling asan tsan memcheck bench engines)
+STAGES=(types linux mingw scaling monitors asan tsan memcheck bench engines)
 
 # The set-up steps each stage needs; a stage not listed gets all of them.
 declare -A NEEDS=(
@@ -40,6 +40,7 @@ declare -A NEEDS=(
   [linux]="packages libnode npm"
   [mingw]="packages libuv wine node"
   [scaling]="packages libuv wine node"
+  [monitors]="packages libuv wine node"
   [asan]="packages libnode"
   [tsan]="packages libnode"
   [memcheck]="packages libnode"
@@ -59,6 +60,10 @@ PACKAGES=(
   # Windows tier
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
   locales  # the ja_JP data the code page 932 test makes its locale from
+  # Two monitors under Wine (stage monitors): Xorg's dummy driver, and what
+  # Wine's X11 driver loads for the i386 architecture
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+  libxrandr2:i386 libxinerama1:i386 libxrender1:i386 libxcursor1:i386 libxi6:i386 libxcomposite1:i386
 )
 
 export KIV_WINEPREFIX=${KIV_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kiv/wine32}
@@ -274,7 +279,8 @@ stage_scaling() {
   for dpi in 144 192; do
     prefix=$KIV_WINEPREFIX-dpi$dpi
     tools/wine-prefix.sh "$prefix" || return 1
-    set_logpixels "$prefix" "$dpi" || return 1
+    prefix_setting "$prefix" 'HKEY_CURRENT_USER\Control Panel\Desktop' LogPixels "dword:$(printf '%08x' "$dpi")" ||
+      return 1
     junit=$log_dir/scaling-$dpi.junit.xml
     rm -f "$junit"
     echo "== $dpi dpi ($prefix)"
@@ -286,21 +292,69 @@ stage_scaling() {
   return "$status"
 }
 
-# Sets the scaling of a Wine prefix (LogPixels of HKCU\Control Panel\Desktop),
-# with its server stopped before and after, as for every change of its
-# settings.
-set_logpixels() {
-  local prefix=$1 dpi=$2 value reg
-  value=$(printf '%08x' "$dpi")
-  grep -q "^\"LogPixels\"=dword:$value" "$prefix/user.reg" && return 0
-  reg=$(mktemp "${TMPDIR:-/tmp}/kiv-dpi-XXXXXX.reg")
-  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%s\n' "$value" >"$reg"
+# Sets one value of a Wine prefix's registry, with its server stopped before
+# and after, as for every change of its settings:
+#   prefix_setting PREFIX 'HKEY_CURRENT_USER\Control Panel\Desktop' LogPixels dword:00000090
+prefix_setting() {
+  local prefix=$1 key=$2 name=$3 value=$4 reg
+  [[ -n $prefix && -f $prefix/user.reg ]] || { echo "no Wine prefix at '$prefix'" >&2; return 1; }
+  grep -qF "\"$name\"=$value" "$prefix/user.reg" && return 0
+  reg=$(mktemp "${TMPDIR:-/tmp}/kiv-setting-XXXXXX.reg")
+  printf 'REGEDIT4\n\n[%s]\n"%s"=%s\n' "$key" "$name" "$value" >"$reg"
   stop_server() { WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1; WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1; }
   stop_server
   WINEPREFIX=$prefix WINEDEBUG=-all /usr/lib/wine/wine regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1
   stop_server
   rm -f "$reg"
-  grep -q "^\"LogPixels\"=dword:$value" "$prefix/user.reg" || { echo "LogPixels $dpi did not reach $prefix" >&2; return 1; }
+  grep -qF "\"$name\"=$value" "$prefix/user.reg" || { echo "$name=$value did not reach $prefix" >&2; return 1; }
+}
+
+# The host's tests under Wine on a desktop of two monitors, the second left of
+# and above the primary: Xorg's dummy driver with two RandR outputs, and a
+# prefix of its own beside $KIV_WINEPREFIX with Wine's X11 driver.
+stage_monitors() {
+  [[ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ]] && command -v xrandr >/dev/null ||
+    { echo "Xorg's dummy driver or xrandr is missing (xserver-xorg-video-dummy, x11-xserver-utils)" >&2; return 1; }
+  cmake --preset mingw -DKIV_WERROR=ON >/dev/null || return 1
+  cmake --build --preset mingw || return 1
+  local number=57
+  while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
+  local display=:$number conf=$log_dir/xorg-dummy.conf
+  printf '%s\n' 'Section "Device"' '  Identifier "dummy"' '  Driver "dummy"' '  VideoRam 256000' 'EndSection' \
+    'Section "Monitor"' '  Identifier "monitor"' '  HorizSync 5.0-1000.0' '  VertRefresh 5.0-200.0' 'EndSection' \
+    'Section "Screen"' '  Identifier "screen"' '  Device "dummy"' '  Monitor "monitor"' '  DefaultDepth 24' \
+    '  SubSection "Display"' '    Depth 24' '    Virtual 3000 2000' '  EndSubSection' 'EndSection' >"$conf"
+  Xorg "$display" -noreset -nolisten tcp -config "$conf" -logfile "$log_dir/xorg.log" >/dev/null 2>&1 &
+  local xorg=$! tries
+  for tries in $(seq 50); do DISPLAY=$display xrandr >/dev/null 2>&1 && break; sleep 0.1; done
+  # The primary at the origin of Windows' coordinates, 1024x768; the second,
+  # 1280x1024, at (-1280, -1024).
+  # (Modes first, then the screen's size, then the places, or xrandr keeps
+  # both at +0+0.)
+  DISPLAY=$display xrandr --addmode DUMMY1 1280x1024
+  DISPLAY=$display xrandr --output DUMMY0 --mode 1024x768 --output DUMMY1 --mode 1280x1024
+  DISPLAY=$display xrandr --fb 2304x1792
+  DISPLAY=$display xrandr --output DUMMY1 --pos 0x0 --output DUMMY0 --pos 1280x1024 --primary
+  if ! DISPLAY=$display xrandr | grep -q '^DUMMY0 connected primary 1024x768+1280+1024' ||
+     ! DISPLAY=$display xrandr | grep -q '^DUMMY1 connected 1280x1024+0+0'; then
+    kill "$xorg"
+    echo "xrandr could not make two monitors on $display" >&2
+    return 1
+  fi
+  local prefix=$KIV_WINEPREFIX-x11 junit=$log_dir/monitors.junit.xml status=0
+  if ! tools/wine-prefix.sh "$prefix" ||
+     ! prefix_setting "$prefix" 'HKEY_CURRENT_USER\Software\Wine\Drivers' Graphics '"x11"'; then
+    kill "$xorg"
+    return 1
+  fi
+  rm -f "$junit"
+  DISPLAY=$display KIV_WINEPREFIX=$prefix KIV_EXPECT_MONITORS=2 \
+    ctest --preset mingw -R '^(Cases/)?(Host|Attach|HandleMessage)' --output-junit "$junit" || status=1
+  count_junit "$junit"
+  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
+  kill "$xorg"
+  wait "$xorg" 2>/dev/null
+  return "$status"
 }
 
 # The Linux tier again with AddressSanitizer and UndefinedBehaviorSanitizer

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <kiv/host.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "form/protocol.h"
 #include "host_support.h"
@@ -155,6 +157,54 @@ TEST_F(HostTest, TrackSizesAreTheSystemsForAFramedFormAndThePagesForAFramelessOn
   SetWindowPos(form(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ(Width(WindowRect(form())), 300);
   EXPECT_EQ(Height(WindowRect(form())), 1);
+}
+
+// The monitors of the desktop, found on a grid over the virtual screen (the
+// test command's stage monitors runs these tests with a second monitor left
+// of and above the primary, KIV_EXPECT_MONITORS saying how many).
+std::vector<HMONITOR> Monitors() {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  std::vector<HMONITOR> found;
+  constexpr int kSteps = 16;
+  for (int i = 0; i < kSteps; ++i) {
+    for (int j = 0; j < kSteps; ++j) {
+      POINT at = {left + width * (2 * i + 1) / (2 * kSteps), top + height * (2 * j + 1) / (2 * kSteps)};
+      HMONITOR monitor = MonitorFromPoint(at, MONITOR_DEFAULTTONULL);
+      if (monitor != nullptr && std::find(found.begin(), found.end(), monitor) == found.end()) {
+        found.push_back(monitor);
+      }
+    }
+  }
+  return found;
+}
+
+TEST_F(HostTest, OnEveryMonitorAMaximizedFramelessFormCoversItsWorkArea) {
+  MakeHost();
+  std::vector<HMONITOR> monitors = Monitors();
+  if (const char* expected = std::getenv("KIV_EXPECT_MONITORS")) {
+    ASSERT_EQ(monitors.size(), static_cast<size_t>(std::atoi(expected)));
+  }
+  for (HMONITOR monitor : monitors) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoW(monitor, &info));
+    const RECT& work = info.rcWork;
+    SCOPED_TRACE(testing::Message() << "work area " << work.left << "," << work.top << "," << work.right << ","
+                                    << work.bottom);
+    ShowWindow(form(), SW_RESTORE);
+    SetWindowPos(form(), nullptr, work.left + 20, work.top + 20, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(form(), SW_MAXIMIZE);
+    ASSERT_TRUE(IsZoomed(form()));
+    ExpectSameRect(ClientOnScreen(form()), work, "client area");
+    ExpectSameRect(WindowRect(renderer()), work, "the page");
+    EXPECT_EQ(kiv::GetMaximizedAdjustedBorderWidth(renderer()), SizingFrame().cx);
+    kiv::SetMaxWidth(browser(), 300);
+    ShowWindow(form(), SW_RESTORE);
+    ShowWindow(form(), SW_MAXIMIZE);
+    ExpectSameRect(ClientOnScreen(form()), {work.left, work.top, work.left + 300, work.bottom}, "at a maximum");
+    kiv::SetMaxWidth(browser(), 0);
+  }
 }
 
 }  // namespace

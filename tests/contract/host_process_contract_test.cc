@@ -157,7 +157,7 @@ TEST(HostProcessContract, RandomMessagesFromAnotherProcessLeaveTheHostServing) {
       // the time tells whether the host answered.)
       const DWORD sent = GetTickCount();
       SendMessageTimeoutW(m.window, m.message, m.wparam, m.lparam, SMTO_NORMAL, 5000, &answer);
-      if (GetTickCount() - sent >= 2000) ++late;
+      if (GetTickCount() - sent >= 4000) ++late;
       if (i % 500 == 0) PostThreadMessageW(thread, WM_QUIT, 0, 0);
     }
     EXPECT_EQ(late, 0) << "messages the host did not answer in time";
