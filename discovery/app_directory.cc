@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 namespace {

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cwchar>
 
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 namespace {

@@ -6,7 +6,7 @@
 #include "form/loaded_icons.h"
 #include "form/protocol.h"
 #include "form/window_handle.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 namespace {

@@ -3,7 +3,7 @@
 // monitor and its work area come straight from Win32.
 #include "form/protocol.h"
 #include "form/window_handle.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 namespace {

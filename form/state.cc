@@ -4,7 +4,7 @@
 // state is read from the window every time.
 #include "form/protocol.h"
 #include "form/window_handle.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 namespace {

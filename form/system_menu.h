@@ -15,7 +15,7 @@
 #ifndef KIV_FORM_SYSTEM_MENU_H_
 #define KIV_FORM_SYSTEM_MENU_H_
 
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 

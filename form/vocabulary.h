@@ -2,7 +2,7 @@
 #ifndef KIV_FORM_VOCABULARY_H_
 #define KIV_FORM_VOCABULARY_H_
 
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 

@@ -1,6 +1,6 @@
 // kiv::host: the forms it serves and the window procedures it put in front of
 // theirs (the answers themselves: served_form.cc).
-#include <kiv/host.h>
+#include "include/kiv/host.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -11,7 +11,7 @@
 
 #include "host/attached_form.h"
 #include "host/served_form.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 namespace host {

@@ -14,7 +14,7 @@
 #include "form/protocol.h"
 #include "host/modal_deadline.h"
 #include "host/reference_host.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #if defined(KIV_HOST_WITH_V8)
 #include "host/page_runner.h"
 #endif

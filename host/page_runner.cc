@@ -10,7 +10,7 @@
 
 #include "embedding/embedding.h"
 #include "form/protocol.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "script/v8_versions.h"
 
 namespace kiv_host {

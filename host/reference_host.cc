@@ -1,9 +1,9 @@
 #include "host/reference_host.h"
 
-#include <kiv/host.h>
+#include "include/kiv/host.h"
 
 #include "form/protocol.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv_host {
 namespace {

@@ -4,7 +4,7 @@
 // it unloads.
 #include <string>
 
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace kiv {
 namespace {

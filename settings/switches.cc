@@ -1,5 +1,5 @@
 // Command-line switch names shared by the host and its modules.
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace switches {
 

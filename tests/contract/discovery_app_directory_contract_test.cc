@@ -12,7 +12,7 @@
 #include <string>
 
 #include "discovery_support.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 
 namespace {

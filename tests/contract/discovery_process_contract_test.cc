@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "discovery_support.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "discovery_support.h"
 #include "form/protocol.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 
 namespace {

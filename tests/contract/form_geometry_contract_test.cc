@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "form/protocol.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 #include "window_support.h"
 

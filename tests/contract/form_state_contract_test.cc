@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "form/protocol.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 #include "window_support.h"
 

@@ -2,7 +2,7 @@
 // does: the window procedures it replaces and puts back, the forms it keeps
 // apart, and its end with the form.
 #include <gtest/gtest.h>
-#include <kiv/host.h>
+#include "include/kiv/host.h"
 
 #include <atomic>
 #include <thread>
@@ -10,7 +10,7 @@
 
 #include "form/protocol.h"
 #include "host/attached_form.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "form/protocol.h"
 #include "host_support.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // in its styles (so the system minimises, maximises and snaps it as any
 // other) and the frame is taken away in WM_NCCALCSIZE.
 #include <gtest/gtest.h>
-#include <kiv/host.h>
+#include "include/kiv/host.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 
 #include "form/protocol.h"
 #include "host_support.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "host/attached_form.h"
 #include "host/reference_host.h"
 #include "host_fuzz.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 
 namespace {

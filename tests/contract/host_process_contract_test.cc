@@ -10,7 +10,7 @@
 
 #include "form/protocol.h"
 #include "host_fuzz.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace {
 

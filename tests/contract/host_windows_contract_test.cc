@@ -4,7 +4,7 @@
 
 #include "form/protocol.h"
 #include "host_support.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace {
 

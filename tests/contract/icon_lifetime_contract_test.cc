@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 #include "window_support.h"
 

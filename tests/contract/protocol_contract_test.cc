@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "form/protocol.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "support.h"
 
 namespace {

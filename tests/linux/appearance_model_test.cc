@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kiv.h"
+#include "include/kiv.h"
 #include "model/control.h"
 #include "model_window_test.h"
 

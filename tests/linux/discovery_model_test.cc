@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kiv.h"
+#include "include/kiv.h"
 #include "model/control.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "kiv.h"
+#include "include/kiv.h"
 #include "model/control.h"
 
 namespace {

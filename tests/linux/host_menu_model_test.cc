@@ -4,7 +4,7 @@
 
 #include "form/protocol.h"
 #include "host/reference_host.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "model/control.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "form/protocol.h"
 #include "host/attached_form.h"
 #include "host/reference_host.h"
-#include "kiv.h"
+#include "include/kiv.h"
 #include "model/control.h"
 
 namespace {

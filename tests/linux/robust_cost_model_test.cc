@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "kiv.h"
+#include "include/kiv.h"
 #include "model/control.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "discovery/app_directory.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace {
 

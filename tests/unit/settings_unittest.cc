@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "form/system_menu.h"
-#include "kiv.h"
+#include "include/kiv.h"
 
 namespace {
 
