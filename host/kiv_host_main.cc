@@ -463,9 +463,9 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
   if (!line.monitors.empty() || line.pick_command) {
 #if defined(KIV_HOST_ON_MODEL)
     if (!line.monitors.empty()) {
-      std::vector<win32model::control::MonitorSpec> specs;
-      for (const Monitor& each : line.monitors) specs.push_back({each.monitor, each.work});
-      win32model::control::SetMonitors(specs);
+      std::vector<win32model::control::MonitorSpec> layout;
+      for (const Monitor& each : line.monitors) layout.push_back({each.monitor, each.work});
+      win32model::control::SetMonitors(layout);
     }
     if (line.pick_command) win32model::control::SetTrackPopupMenuCommand(line.menu_command);
 #else
