@@ -34,8 +34,8 @@ HWND CreateForm() {
   window_class.lpfnWndProc = kiv_bench::AnswerGetSize;
   window_class.lpszClassName = L"KivBenchHost";
   RegisterClassExW(&window_class);
-  return CreateWindowExW(0, L"KivBenchHost", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
-                         nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, L"KivBenchHost", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr,
+                         nullptr);
 }
 
 #if defined(_WIN32)
@@ -44,8 +44,8 @@ HWND CreateForm() {
 int RunHost(HWND form, int argc, char** argv) {
   wchar_t executable[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, executable, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(executable) + L"\" --sender " +
-                         std::to_wstring(reinterpret_cast<ULONG_PTR>(form));
+  std::wstring command =
+      L"\"" + std::wstring(executable) + L"\" --sender " + std::to_wstring(reinterpret_cast<ULONG_PTR>(form));
   for (int i = 1; i < argc; ++i) {
     command += L" ";
     command.append(argv[i], argv[i] + std::strlen(argv[i]));
@@ -57,13 +57,11 @@ int RunHost(HWND form, int argc, char** argv) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(executable, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessW(executable, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "could not start the sender (error %lu)\n", GetLastError());
     return 2;
   }
-  while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) ==
-         WAIT_OBJECT_0 + 1) {
+  while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
@@ -80,8 +78,7 @@ int RunHost(HWND form, int argc, char** argv) {
   const DWORD host_thread = GetCurrentThreadId();
   int result = 0;
   std::thread sender([&] {
-    result = RunSender(form, argc, argv,
-                       "kiv::GetSize / SendMessageW and decoding, to another thread's window");
+    result = RunSender(form, argc, argv, "kiv::GetSize / SendMessageW and decoding, to another thread's window");
     PostThreadMessageW(host_thread, WM_QUIT, 0, 0);
   });
   MSG message;

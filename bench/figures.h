@@ -28,7 +28,7 @@ struct Figure {
   std::string numerator;    // a benchmark's name
   std::string denominator;  // another's; empty: the numerator's `counter` is the figure
   std::string counter;
-  double goal = 0;          // the figure must be at most this; 0: reported only
+  double goal = 0;  // the figure must be at most this; 0: reported only
   // Ratios of the calling thread's CPU times instead of real times: steadier on
   // a loaded machine, and right for work that stays on the benchmark's thread.
   bool cpu_time = false;
@@ -66,8 +66,8 @@ class FigureReporter : public benchmark::ConsoleReporter {
       if (figure.goal == 0) {
         std::printf("figure: %s = %.3f (reported)\n", figure.text.c_str(), value);
       } else {
-        std::printf("figure: %s = %.3f (goal: at most %.2f) %s\n", figure.text.c_str(), value,
-                    figure.goal, ok ? "ok" : "MISSED");
+        std::printf("figure: %s = %.3f (goal: at most %.2f) %s\n", figure.text.c_str(), value, figure.goal,
+                    ok ? "ok" : "MISSED");
       }
     }
     std::fflush(stdout);
@@ -121,8 +121,7 @@ void Alternate(benchmark::State& state, int turn, A a, B b) {
     }
     a_first = !a_first;
   }
-  state.counters["ratio"] =
-      b_time.count() > 0 ? static_cast<double>(a_time.count()) / b_time.count() : 0;
+  state.counters["ratio"] = b_time.count() > 0 ? static_cast<double>(a_time.count()) / b_time.count() : 0;
 }
 
 // Runs the registered benchmarks, repetitions interleaved at random unless the

@@ -37,8 +37,7 @@ v8::Global<v8::Function> raw_object_loop;
 v8::Global<v8::Function> constant_loop;
 
 void RawGetSize(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  info.GetReturnValue().Set(
-      static_cast<int32_t>(SendMessageW(form, kiv::FM_GET_SIZE, 0, 0)));
+  info.GetReturnValue().Set(static_cast<int32_t>(SendMessageW(form, kiv::FM_GET_SIZE, 0, 0)));
 }
 
 // What a hand-written native would do for the same result: the same send, the
@@ -48,10 +47,14 @@ void RawGetSizeObject(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   kiv::Pair size = kiv::ReadPair(SendMessageW(form, kiv::FM_GET_SIZE, 0, 0));
   v8::Local<v8::Object> result = v8::Object::New(isolate);
-  result->CreateDataProperty(context, v8::String::NewFromUtf8Literal(isolate, "width", v8::NewStringType::kInternalized),
-                             v8::Integer::New(isolate, size.first)).Check();
-  result->CreateDataProperty(context, v8::String::NewFromUtf8Literal(isolate, "height", v8::NewStringType::kInternalized),
-                             v8::Integer::New(isolate, size.second)).Check();
+  result
+      ->CreateDataProperty(context, v8::String::NewFromUtf8Literal(isolate, "width", v8::NewStringType::kInternalized),
+                           v8::Integer::New(isolate, size.first))
+      .Check();
+  result
+      ->CreateDataProperty(context, v8::String::NewFromUtf8Literal(isolate, "height", v8::NewStringType::kInternalized),
+                           v8::Integer::New(isolate, size.second))
+      .Check();
   info.GetReturnValue().Set(result);
 }
 
@@ -92,8 +95,7 @@ BENCHMARK(ScriptKivInTurns<&constant_loop>)->Name("ScriptKivInTurnsWithConstant"
 
 v8::Local<v8::Function> Compile(v8::Local<v8::Context> context, const std::string& source) {
   v8::Local<v8::String> code = v8::String::NewFromUtf8(isolate, source.c_str()).ToLocalChecked();
-  v8::Local<v8::Value> value =
-      v8::Script::Compile(context, code).ToLocalChecked()->Run(context).ToLocalChecked();
+  v8::Local<v8::Value> value = v8::Script::Compile(context, code).ToLocalChecked()->Run(context).ToLocalChecked();
   return value.As<v8::Function>();
 }
 
@@ -115,8 +117,7 @@ void SetUpScript() {
   context->Global()->Set(context, v8::String::NewFromUtf8Literal(isolate, "raw"), raw).Check();
   auto loop = [&](const char* call) {
     return Compile(context, std::string("(function () { let last; for (let i = 0; i < ") +
-                                std::to_string(kCallsPerLoop) + "; ++i) last = " + call +
-                                "; return last; })");
+                                std::to_string(kCallsPerLoop) + "; ++i) last = " + call + "; return last; })");
   };
   kiv_loop.Reset(isolate, loop("kiv.getSize()"));
   raw_object_loop.Reset(isolate, loop("raw.getSize()"));
@@ -133,8 +134,7 @@ void CanUseNode(benchmark::State& state) {
   const size_t before = win32model::control::FileAttributeQueryCount();
   for (auto _ : state) benchmark::DoNotOptimize(kiv::CanUseNode());
   state.counters["queries"] = benchmark::Counter(
-      static_cast<double>(win32model::control::FileAttributeQueryCount() - before),
-      benchmark::Counter::kAvgIterations);
+      static_cast<double>(win32model::control::FileAttributeQueryCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(CanUseNode)->Repetitions(3);
 
@@ -178,9 +178,15 @@ void DroppedContexts(benchmark::State& state) {
   }
 }
 BENCHMARK(DroppedContexts<true>)
-    ->Name("DroppedContextsWithKiv")->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+    ->Name("DroppedContextsWithKiv")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(DroppedContexts<false>)
-    ->Name("DroppedContextsAlone")->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+    ->Name("DroppedContextsAlone")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond);
 
 // ---------------------------------------------------------------------------
 // The host: the four windows of a single-process host, the main one answering
@@ -191,8 +197,7 @@ void CreateHost() {
   wchar_t browser_class[40];
   wsprintfW(main_class, L"KIVCLIENT%X", GetCurrentProcessId());
   wsprintfW(browser_class, L"CefBrowserWindow%X", GetCurrentProcessId());
-  const wchar_t* classes[] = {main_class, browser_class, L"Chrome_WidgetWin_0",
-                              L"Chrome_RenderWidgetHostHWND"};
+  const wchar_t* classes[] = {main_class, browser_class, L"Chrome_WidgetWin_0", L"Chrome_RenderWidgetHostHWND"};
   HWND parent = nullptr;
   for (const wchar_t* name : classes) {
     WNDCLASSEXW window_class = {};
@@ -200,8 +205,8 @@ void CreateHost() {
     window_class.lpfnWndProc = kiv_bench::AnswerGetSize;
     window_class.lpszClassName = name;
     RegisterClassExW(&window_class);
-    HWND window = CreateWindowExW(0, name, L"", parent == nullptr ? WS_OVERLAPPEDWINDOW : WS_CHILD,
-                                  0, 0, 800, 600, parent, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, name, L"", parent == nullptr ? WS_OVERLAPPEDWINDOW : WS_CHILD, 0, 0, 800, 600,
+                                  parent, nullptr, nullptr, nullptr);
     if (parent == nullptr) form = window;
     parent = window;
   }
@@ -238,8 +243,7 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
   {
     v8::Isolate::Scope isolate_scope(isolate);
     SetUpScript();
-    kiv_bench::Figure native =
-        kiv_bench::RegisterGetSize(form, "kiv::GetSize / SendMessageW and decoding", 15, 64);
+    kiv_bench::Figure native = kiv_bench::RegisterGetSize(form, "kiv::GetSize / SendMessageW and decoding", 15, 64);
     result = kiv_bench::RunFigures(
         argc, argv,
         {native,
@@ -247,14 +251,11 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
           "ScriptKivInTurnsWithRawSendObject", "", "ratio", 1.5},
          {"kiv.getSize() / a native making the same SendMessageW and returning its raw answer, from script",
           "ScriptKivInTurnsWithRawSend", "", "ratio", 0},
-         {"kiv.getSize() / a native returning a constant, from script",
-          "ScriptKivInTurnsWithConstant", "", "ratio", 0},
-         {"file-attribute queries per CanUseNode, node.dll and uv.dll present", "CanUseNode", "",
-          "queries", 2},
-         {"resident memory after 10,000 contexts given kiv and dropped / after 1,000",
-          "DroppedContextsWithKiv", "", "growth", 1.10},
-         {"the same for 10,000 contexts alone (V8's own share)", "DroppedContextsAlone", "",
-          "growth", 0}});
+         {"kiv.getSize() / a native returning a constant, from script", "ScriptKivInTurnsWithConstant", "", "ratio", 0},
+         {"file-attribute queries per CanUseNode, node.dll and uv.dll present", "CanUseNode", "", "queries", 2},
+         {"resident memory after 10,000 contexts given kiv and dropped / after 1,000", "DroppedContextsWithKiv", "",
+          "growth", 1.10},
+         {"the same for 10,000 contexts alone (V8's own share)", "DroppedContextsAlone", "", "growth", 0}});
     kiv_loop.Reset();
     raw_loop.Reset();
     raw_object_loop.Reset();

@@ -48,16 +48,15 @@ void CreateHostWindows() {
   wsprintfW(main_class, L"KIVCLIENT%X", GetCurrentProcessId());
   wsprintfW(browser_class, L"CefBrowserWindow%X", GetCurrentProcessId());
   HWND parent = nullptr;
-  const wchar_t* classes[] = {main_class, browser_class, L"Chrome_WidgetWin_0",
-                              L"Chrome_RenderWidgetHostHWND"};
+  const wchar_t* classes[] = {main_class, browser_class, L"Chrome_WidgetWin_0", L"Chrome_RenderWidgetHostHWND"};
   for (const wchar_t* name : classes) {
     WNDCLASSEXW window_class = {};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = DefWindowProcW;
     window_class.lpszClassName = name;
     RegisterClassExW(&window_class);
-    parent = CreateWindowExW(0, name, L"", parent == nullptr ? WS_OVERLAPPEDWINDOW : WS_CHILD, 0,
-                             0, 800, 600, parent, nullptr, nullptr, nullptr);
+    parent = CreateWindowExW(0, name, L"", parent == nullptr ? WS_OVERLAPPEDWINDOW : WS_CHILD, 0, 0, 800, 600, parent,
+                             nullptr, nullptr, nullptr);
   }
 }
 
@@ -70,10 +69,9 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
   int result = 0;
   {
     v8::Isolate::Scope isolate_scope(isolate);
-    result = kiv_bench::RunFigures(
-        argc, argv,
-        {{"SetupKivObject / Context::New alone, the object's share of its context",
-          "ContextWithKivInTurnsWithContextAlone", "", "share", 0.25}});
+    result = kiv_bench::RunFigures(argc, argv,
+                                   {{"SetupKivObject / Context::New alone, the object's share of its context",
+                                     "ContextWithKivInTurnsWithContextAlone", "", "share", 0.25}});
   }
   return result;
 }

@@ -64,9 +64,7 @@ size_t LastSeparatorOf(const std::string& path, UINT code_page) {
 
 std::wstring GetExecutableDirectory() { return ExecutableDirectory<wchar_t>(); }
 
-bool FileExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool CanUseNode() {
   std::wstring current_directory = GetExecutableDirectory();
@@ -85,8 +83,8 @@ std::wstring GetApplicationDirectoryPathW() {
     std::string narrow = GetApplicationDirectoryPath();
     // No character takes more wide units than it takes bytes.
     std::vector<wchar_t> buffer(narrow.size() + 1);
-    int count = MultiByteToWideChar(CP_THREAD_ACP, 0, narrow.c_str(), -1, buffer.data(),
-                                    static_cast<int>(buffer.size()));
+    int count =
+        MultiByteToWideChar(CP_THREAD_ACP, 0, narrow.c_str(), -1, buffer.data(), static_cast<int>(buffer.size()));
     if (count > 0) wide.assign(buffer.data(), static_cast<size_t>(count - 1));
   }
   return wide;

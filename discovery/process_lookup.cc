@@ -33,8 +33,7 @@ int GetMainProcessID() {
   if (!snapshot.valid()) return 0;
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
-       more = Process32NextW(snapshot.get(), &entry)) {
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
     // The recorded parent, whether or not it still runs.
     if (entry.th32ProcessID == self) return static_cast<int>(entry.th32ParentProcessID);
   }

@@ -94,9 +94,7 @@ HWND GetBrowserWindowHandle(HWND mainWindow, int pid) {
   return FindWindowExW(mainWindow, nullptr, name.text, nullptr);
 }
 
-HWND GetWidgetWindowHandle(HWND browserWindow) {
-  return FindWindowExW(browserWindow, nullptr, kWidgetClass, nullptr);
-}
+HWND GetWidgetWindowHandle(HWND browserWindow) { return FindWindowExW(browserWindow, nullptr, kWidgetClass, nullptr); }
 
 HWND GetRendererWindowHandle(HWND widgetWindow) {
   return FindWindowExW(widgetWindow, nullptr, kRendererClass, nullptr);

@@ -77,8 +77,7 @@ std::map<v8::Isolate*, std::unique_ptr<uv_loop_t>> loops;
 v8::Isolate* NewIsolate() {
   auto loop = std::make_unique<uv_loop_t>();
   if (platform == nullptr || uv_loop_init(loop.get()) != 0) return nullptr;
-  v8::Isolate* isolate =
-      node::NewIsolate(node::ArrayBufferAllocator::Create(), loop.get(), platform);
+  v8::Isolate* isolate = node::NewIsolate(node::ArrayBufferAllocator::Create(), loop.get(), platform);
   if (isolate == nullptr) {
     uv_loop_close(loop.get());
     return nullptr;

@@ -57,8 +57,7 @@ void SetAsNonBorderAreas(HWND window, int first, int second) {
 }
 
 void SetAsSystemMenuIconAreas(HWND window, int first, int second) {
-  SendFormMessage(window, FM_SET_SYSTEM_MENU_ICON_AREAS, static_cast<WPARAM>(first),
-                  static_cast<LPARAM>(second));
+  SendFormMessage(window, FM_SET_SYSTEM_MENU_ICON_AREAS, static_cast<WPARAM>(first), static_cast<LPARAM>(second));
 }
 
 bool SetTransparency(HWND form, unsigned char transparency) {
@@ -72,8 +71,7 @@ bool SetFormIcon(HWND form, const wchar_t* path) {
   // A handle that is no window would take the icon nowhere and yet report
   // success, so it fails before anything is loaded.
   if (form == nullptr || path == nullptr || !IsWindow(form)) return false;
-  HICON icon = static_cast<HICON>(
-      LoadImageW(nullptr, path, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  HICON icon = static_cast<HICON>(LoadImageW(nullptr, path, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
   if (icon == nullptr) return false;
   // The pointer-sized class longs are right on both word sizes.
   SetClassLongPtrW(form, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));

@@ -21,9 +21,7 @@ POINT PointOf(LRESULT answer) {
 // The four limits travel as whole 32-bit integers, unlike sizes and positions.
 int Limit(HWND window, UINT message) { return ReadInt32(SendFormMessage(window, message)); }
 
-void SetLimit(HWND window, UINT message, int value) {
-  SendFormMessage(window, message, 0, static_cast<LPARAM>(value));
-}
+void SetLimit(HWND window, UINT message, int value) { SendFormMessage(window, message, 0, static_cast<LPARAM>(value)); }
 
 }  // namespace
 

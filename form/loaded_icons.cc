@@ -91,7 +91,8 @@ void AdoptFormIcon(HICON icon, HWND form) {
     std::lock_guard<std::mutex> hold(IconsLock());
     std::vector<LoadedIcon>& icons = Icons();
     for (HICON each : unused) {
-      auto found = std::find_if(icons.begin(), icons.end(), [each](const LoadedIcon& loaded) { return loaded.icon == each; });
+      auto found =
+          std::find_if(icons.begin(), icons.end(), [each](const LoadedIcon& loaded) { return loaded.icon == each; });
       // Another thread may have judged and released it meanwhile.
       if (found == icons.end()) continue;
       icons.erase(found);

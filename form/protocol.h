@@ -36,35 +36,34 @@ enum class Packing {
 // windows: the FormWindows bits of the windows that answer it; wParam, lParam
 // and answer: the Packing of each. Adding a message is one row here and its
 // handler in the host.
-#define KIV_FORM_MESSAGES(X)                                                                     \
-  X(FM_TRACK_SYSTEM_MENU, WM_USER + 1000, kToRenderer, kWindow, kPair, kCommand)                 \
-  X(FM_ENABLE_SYSTEM_COMMAND, WM_USER + 1001, kToRenderer, kCommand, kFlag, kFlag)               \
-  X(FM_SIZE_TO, WM_USER + 1003, kToForm, kFlag, kPair, kPair)                                    \
-  X(FM_MOVE_TO, WM_USER + 1004, kToForm, kFlag, kPair, kPair)                                    \
-  X(FM_SET_TITLE_BAR_AREAS, WM_USER + 1005, kToForm | kToRenderer, kInt32, kInt32, kUnused)      \
-  X(FM_SET_POPUP_SIZE, WM_USER + 1007, kToBrowser, kUnused, kPair, kUnused)                      \
-  X(FM_SET_POPUP_POSITION, WM_USER + 1009, kToBrowser, kUnused, kPair, kUnused)                  \
-  X(FM_SET_PARENT_FORM, WM_USER + 1011, kToBrowser, kFlag, kUnused, kUnused)                     \
-  X(FM_GET_POSITION, WM_USER + 1015, kToForm, kUnused, kUnused, kPair)                           \
-  X(FM_GET_SIZE, WM_USER + 1016, kToForm, kUnused, kUnused, kPair)                               \
-  X(FM_GET_TRANSPARENCY, WM_USER + 1019, kToForm, kUnused, kUnused, kInt32)                      \
-  X(FM_SET_TRANSPARENCY, WM_USER + 1020, kToForm, kInt32, kUnused, kFlag)                        \
-  X(FM_SYSTEM_COMMAND_FLAG, WM_USER + 1022, kToForm, kUnused, kFlag, kUnused)                    \
-  X(FM_GET_MIN_WIDTH, WM_USER + 1030, kToBrowser, kUnused, kUnused, kInt32)                      \
-  X(FM_SET_MIN_WIDTH, WM_USER + 1031, kToBrowser, kUnused, kInt32, kUnused)                      \
-  X(FM_GET_MAX_WIDTH, WM_USER + 1032, kToBrowser, kUnused, kUnused, kInt32)                      \
-  X(FM_SET_MAX_WIDTH, WM_USER + 1033, kToBrowser, kUnused, kInt32, kUnused)                      \
-  X(FM_GET_MIN_HEIGHT, WM_USER + 1034, kToBrowser, kUnused, kUnused, kInt32)                     \
-  X(FM_SET_MIN_HEIGHT, WM_USER + 1035, kToBrowser, kUnused, kInt32, kUnused)                     \
-  X(FM_GET_MAX_HEIGHT, WM_USER + 1036, kToBrowser, kUnused, kUnused, kInt32)                     \
-  X(FM_SET_MAX_HEIGHT, WM_USER + 1037, kToBrowser, kUnused, kInt32, kUnused)                     \
-  X(FM_TERMINATE, WM_USER + 1038, kToForm, kUnused, kUnused, kFlag)                              \
-  X(FM_SET_NON_BORDER_AREAS, WM_USER + 1039, kToForm | kToRenderer, kInt32, kInt32, kUnused)     \
+#define KIV_FORM_MESSAGES(X)                                                                       \
+  X(FM_TRACK_SYSTEM_MENU, WM_USER + 1000, kToRenderer, kWindow, kPair, kCommand)                   \
+  X(FM_ENABLE_SYSTEM_COMMAND, WM_USER + 1001, kToRenderer, kCommand, kFlag, kFlag)                 \
+  X(FM_SIZE_TO, WM_USER + 1003, kToForm, kFlag, kPair, kPair)                                      \
+  X(FM_MOVE_TO, WM_USER + 1004, kToForm, kFlag, kPair, kPair)                                      \
+  X(FM_SET_TITLE_BAR_AREAS, WM_USER + 1005, kToForm | kToRenderer, kInt32, kInt32, kUnused)        \
+  X(FM_SET_POPUP_SIZE, WM_USER + 1007, kToBrowser, kUnused, kPair, kUnused)                        \
+  X(FM_SET_POPUP_POSITION, WM_USER + 1009, kToBrowser, kUnused, kPair, kUnused)                    \
+  X(FM_SET_PARENT_FORM, WM_USER + 1011, kToBrowser, kFlag, kUnused, kUnused)                       \
+  X(FM_GET_POSITION, WM_USER + 1015, kToForm, kUnused, kUnused, kPair)                             \
+  X(FM_GET_SIZE, WM_USER + 1016, kToForm, kUnused, kUnused, kPair)                                 \
+  X(FM_GET_TRANSPARENCY, WM_USER + 1019, kToForm, kUnused, kUnused, kInt32)                        \
+  X(FM_SET_TRANSPARENCY, WM_USER + 1020, kToForm, kInt32, kUnused, kFlag)                          \
+  X(FM_SYSTEM_COMMAND_FLAG, WM_USER + 1022, kToForm, kUnused, kFlag, kUnused)                      \
+  X(FM_GET_MIN_WIDTH, WM_USER + 1030, kToBrowser, kUnused, kUnused, kInt32)                        \
+  X(FM_SET_MIN_WIDTH, WM_USER + 1031, kToBrowser, kUnused, kInt32, kUnused)                        \
+  X(FM_GET_MAX_WIDTH, WM_USER + 1032, kToBrowser, kUnused, kUnused, kInt32)                        \
+  X(FM_SET_MAX_WIDTH, WM_USER + 1033, kToBrowser, kUnused, kInt32, kUnused)                        \
+  X(FM_GET_MIN_HEIGHT, WM_USER + 1034, kToBrowser, kUnused, kUnused, kInt32)                       \
+  X(FM_SET_MIN_HEIGHT, WM_USER + 1035, kToBrowser, kUnused, kInt32, kUnused)                       \
+  X(FM_GET_MAX_HEIGHT, WM_USER + 1036, kToBrowser, kUnused, kUnused, kInt32)                       \
+  X(FM_SET_MAX_HEIGHT, WM_USER + 1037, kToBrowser, kUnused, kInt32, kUnused)                       \
+  X(FM_TERMINATE, WM_USER + 1038, kToForm, kUnused, kUnused, kFlag)                                \
+  X(FM_SET_NON_BORDER_AREAS, WM_USER + 1039, kToForm | kToRenderer, kInt32, kInt32, kUnused)       \
   X(FM_SET_SYSTEM_MENU_ICON_AREAS, WM_USER + 1040, kToForm | kToRenderer, kInt32, kInt32, kUnused) \
   X(FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH, WM_USER + 1041, kToRenderer, kUnused, kUnused, kInt32)
 
-#define KIV_FORM_MESSAGE_NUMBER(name, number, windows, wparam, lparam, answer) \
-  constexpr UINT name = number;
+#define KIV_FORM_MESSAGE_NUMBER(name, number, windows, wparam, lparam, answer) constexpr UINT name = number;
 KIV_FORM_MESSAGES(KIV_FORM_MESSAGE_NUMBER)
 #undef KIV_FORM_MESSAGE_NUMBER
 
@@ -109,8 +108,7 @@ struct Pair {
 };
 
 constexpr LPARAM PackPair(int first, int second) {
-  return static_cast<LPARAM>((static_cast<DWORD>(first) & 0xFFFFu) |
-                             ((static_cast<DWORD>(second) & 0xFFFFu) << 16));
+  return static_cast<LPARAM>((static_cast<DWORD>(first) & 0xFFFFu) | ((static_cast<DWORD>(second) & 0xFFFFu) << 16));
 }
 
 // Reads both halves sign-extended, so negative values arrive intact. Only the

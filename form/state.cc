@@ -28,8 +28,8 @@ void ShowNormally(HWND form) {
 void CoverMonitor(HWND form) {
   if (IsIconic(form) || IsZoomed(form)) ShowNormally(form);
   RECT monitor = GetMonitorInformation(form).rcMonitor;
-  SetWindowPos(form, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
-               monitor.bottom - monitor.top, SWP_SHOWWINDOW);
+  SetWindowPos(form, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left, monitor.bottom - monitor.top,
+               SWP_SHOWWINDOW);
 }
 
 }  // namespace
@@ -80,9 +80,7 @@ void SetState(HWND form, FormState state, bool allowFullScreen) {
 
 bool IsFormActivated(HWND form) { return form != nullptr && form == GetActiveWindow(); }
 
-void SetAsParentForm(HWND window, bool flag) {
-  SendFormMessage(window, FM_SET_PARENT_FORM, FlagArgument(flag), 0);
-}
+void SetAsParentForm(HWND window, bool flag) { SendFormMessage(window, FM_SET_PARENT_FORM, FlagArgument(flag), 0); }
 
 int SetTopMost(HWND form, bool topMost) {
   return SetWindowPos(OneWindowOrNull(form), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,

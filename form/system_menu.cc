@@ -55,8 +55,8 @@ int DoSystemCommand(HWND form, SystemCommand command, bool flag) {
 unsigned long TrackSystemMenu(HWND window, int x, int y, HWND) {
   POINT point = {x, y};
   ClientToScreen(OneWindowOrNull(window), &point);
-  LRESULT answer = SendFormMessage(window, FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(window),
-                                   PackPair(point.x, point.y));
+  LRESULT answer =
+      SendFormMessage(window, FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(window), PackPair(point.x, point.y));
   return static_cast<DWORD>(answer);
 }
 
@@ -73,8 +73,8 @@ bool EnableSystemCommand(HWND window, SystemCommand command, bool enable) {
   if (SystemMenuOf(window) == nullptr) return false;
   UINT win32_command = Win32CommandOf(command);
   if (win32_command == 0) return false;
-  return SendFormMessage(window, FM_ENABLE_SYSTEM_COMMAND, win32_command,
-                         static_cast<LPARAM>(FlagArgument(enable))) != 0;
+  return SendFormMessage(window, FM_ENABLE_SYSTEM_COMMAND, win32_command, static_cast<LPARAM>(FlagArgument(enable))) !=
+         0;
 }
 
 int InsertSystemCommand(HWND form, SystemCommand command, int position) {

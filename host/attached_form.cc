@@ -173,9 +173,7 @@ void DetachForm(const std::shared_ptr<ServedForm>& form, bool lives_on) {
   if (lives_on && form->frameless() && IsWindow(form->form())) FrameChanged(form->form());
 }
 
-bool OnCallingThread(HWND window) {
-  return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
-}
+bool OnCallingThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
 // The windows from child's parent up to, not including, ancestor; false when
 // ancestor is not above child.
@@ -257,8 +255,7 @@ std::shared_ptr<ServedForm> FormByClassNames(HWND window) {
   HWND browser = has_class(root, browser_class) ? root : FindWindowExW(root, nullptr, browser_class, nullptr);
   if (browser == nullptr) return nullptr;
   HWND widget = FindWindowExW(browser, nullptr, L"Chrome_WidgetWin_0", nullptr);
-  HWND renderer = widget != nullptr ? FindWindowExW(widget, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr)
-                                    : nullptr;
+  HWND renderer = widget != nullptr ? FindWindowExW(widget, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr) : nullptr;
   auto form = std::make_shared<ServedForm>(root, browser);
   if (renderer != nullptr) form->SetRenderer(renderer, {widget});
   if (!form->Has(window)) return nullptr;
@@ -321,9 +318,12 @@ bool HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRES
     if (FindSubclass(window, &subclass)) return false;  // served by kiv's procedure in front of the host's
     std::shared_ptr<ServedForm> form = FormOf(window);
     if (message == WM_NCDESTROY) {
-      if (InSendMessage()) Suspect(window);
-      else if (form != nullptr && window == form->form()) RemoveForm(form);
-      else if (form != nullptr) form->Forget(window);
+      if (InSendMessage())
+        Suspect(window);
+      else if (form != nullptr && window == form->form())
+        RemoveForm(form);
+      else if (form != nullptr)
+        form->Forget(window);
       return false;
     }
     if (form == nullptr) {

@@ -38,7 +38,7 @@ struct Kept {
   Area title_bar;
   Area non_border;
   Area system_menu_icon;
-  RECT restore_rect = {};  // the last normal (not full screen) rectangle
+  RECT restore_rect = {};             // the last normal (not full screen) rectangle
   std::vector<UINT> greyed_commands;  // system commands the page greyed
 };
 
@@ -55,8 +55,7 @@ size_t ServedFormCount();
 // it, and returns that answer. One watcher per form; an empty one removes it.
 // False when form is not attached.
 using Answer = std::function<LRESULT()>;
-using Watcher = std::function<LRESULT(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                      const Answer& answer)>;
+using Watcher = std::function<LRESULT(HWND window, UINT message, WPARAM wparam, LPARAM lparam, const Answer& answer)>;
 bool SetWatcher(HWND form, Watcher watcher);
 
 }  // namespace host

@@ -110,8 +110,9 @@ const Switch* FindSwitch(const std::string& name) {
 // menu dismissed) or a number; false for anything else.
 bool ParseCommand(const std::string& text, UINT* command) {
   static const std::pair<const char*, UINT> kCommands[] = {
-      {"none", 0},           {"SC_RESTORE", SC_RESTORE}, {"SC_MOVE", SC_MOVE},  {"SC_SIZE", SC_SIZE},
-      {"SC_MINIMIZE", SC_MINIMIZE}, {"SC_MAXIMIZE", SC_MAXIMIZE}, {"SC_CLOSE", SC_CLOSE}};
+      {"none", 0},           {"SC_RESTORE", SC_RESTORE},   {"SC_MOVE", SC_MOVE},
+      {"SC_SIZE", SC_SIZE},  {"SC_MINIMIZE", SC_MINIMIZE}, {"SC_MAXIMIZE", SC_MAXIMIZE},
+      {"SC_CLOSE", SC_CLOSE}};
   for (const auto& each : kCommands) {
     if (text == each.first) {
       *command = each.second;
@@ -224,14 +225,18 @@ CommandLine Parse(int argc, char** argv) {
       line.trace = true;
     } else if (name == "monitors" && has_value) {
       if (!ParseMonitors(value, &line.monitors)) {
-        line.error = "--monitors takes WIDTHxHEIGHT[@X,Y][/WORKWIDTHxWORKHEIGHT],... with one monitor at 0,0 "
-                     "(e.g. --monitors=1920x1080,1280x1024@1920,0): " + arg;
+        line.error =
+            "--monitors takes WIDTHxHEIGHT[@X,Y][/WORKWIDTHxWORKHEIGHT],... with one monitor at 0,0 "
+            "(e.g. --monitors=1920x1080,1280x1024@1920,0): " +
+            arg;
       }
     } else if (name == "system-menu-choice" && has_value) {
       line.pick_command = true;
       if (!ParseCommand(value, &line.menu_command)) {
-        line.error = "--system-menu-choice takes SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, "
-                     "SC_CLOSE, none or a number: " + arg;
+        line.error =
+            "--system-menu-choice takes SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, "
+            "SC_CLOSE, none or a number: " +
+            arg;
       }
     } else if (name == "strict" && flag_only) {
       line.page_options.strict = true;
@@ -252,8 +257,10 @@ CommandLine Parse(int argc, char** argv) {
       if (value.empty() || *end != '\0') line.error = "--timeout takes milliseconds: " + arg;
     } else if (const Switch* known = FindSwitch(name)) {
       if (known->text != nullptr) {
-        if (!has_value) line.error = "--" + name + " takes a value: --" + name + "=...";
-        else known->text(value.c_str());
+        if (!has_value)
+          line.error = "--" + name + " takes a value: --" + name + "=...";
+        else
+          known->text(value.c_str());
       } else if (has_value) {
         line.error = "--" + name + " is a flag and takes no value";
       } else {
@@ -267,8 +274,9 @@ CommandLine Parse(int argc, char** argv) {
   }
   if (line.error.empty() && !line.help) {
     if (line.options.kiv_module && line.options.browser_toplevel) {
-      line.error = "--kiv-module finds the main window through the browser window inside it; "
-                   "it does not go with --browser-toplevel";
+      line.error =
+          "--kiv-module finds the main window through the browser window inside it; "
+          "it does not go with --browser-toplevel";
     } else if (line.serve && !line.pages.empty()) {
       line.error = "--serve runs no page";
     } else if (!line.serve && line.pages.empty()) {
@@ -278,15 +286,13 @@ CommandLine Parse(int argc, char** argv) {
   return line;
 }
 
-unsigned long HandleNumber(HWND window) {
-  return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
-}
+unsigned long HandleNumber(HWND window) { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window)); }
 
 void PrintMessages(kiv_host::ReferenceHost& host) {
   for (const kiv_host::Received& each : host.TakeMessages()) {
     std::printf("{\"window\":\"%s\",\"message\":\"%s\",\"wParam\":%d,\"lParam\":%d,\"result\":%d}\n",
-                kiv_host::RoleName(each.window), kiv_host::RecordedMessageName(each.message), kiv::ReadInt32(each.wparam),
-                kiv::ReadInt32(each.lparam), kiv::ReadInt32(each.result));
+                kiv_host::RoleName(each.window), kiv_host::RecordedMessageName(each.message),
+                kiv::ReadInt32(each.wparam), kiv::ReadInt32(each.lparam), kiv::ReadInt32(each.result));
   }
 }
 
@@ -331,10 +337,8 @@ std::string Decoded(kiv::Packing packing, LONG_PTR value, kiv_host::ReferenceHos
       std::snprintf(text, sizeof text, "window 0x%X", static_cast<unsigned>(kiv::ReadInt32(value)));
       return text;
     }
-    case kiv::Packing::kUnused:
-      return std::string();
-    default:
-      break;
+    case kiv::Packing::kUnused: return std::string();
+    default: break;
   }
   std::snprintf(text, sizeof text, "%d", kiv::ReadInt32(value));
   return text;

@@ -59,8 +59,7 @@ v8::Local<v8::Integer> HandleValue(v8::Isolate* isolate, HWND window) {
   return Int32(isolate, reinterpret_cast<LONG_PTR>(window));
 }
 
-void Set(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const char* key,
-         v8::Local<v8::Value> value) {
+void Set(v8::Local<v8::Context> context, v8::Local<v8::Object> object, const char* key, v8::Local<v8::Value> value) {
   object->Set(context, Text(v8::Isolate::GetCurrent(), key), value).Check();
 }
 
@@ -117,8 +116,8 @@ void Expect(const v8::FunctionCallbackInfo<v8::Value>& info) {
   if (got == wanted) return;
   std::string what = info.Length() > 2 && !info[2]->IsUndefined() ? Utf8(isolate, info[2]) : "host.expect";
   std::string text = what + ": got " + got + ", expected " + wanted;
-  isolate->ThrowException(v8::Exception::Error(
-      v8::String::NewFromUtf8(isolate, text.c_str()).FromMaybe(v8::Local<v8::String>())));
+  isolate->ThrowException(
+      v8::Exception::Error(v8::String::NewFromUtf8(isolate, text.c_str()).FromMaybe(v8::Local<v8::String>())));
 }
 
 // setTimeout(callback, ms, ...arguments): the timer's id.
@@ -382,8 +381,7 @@ bool ReadFile(const std::string& path, std::string* text) {
 }
 
 // --strict: watches the assignments to kiv (see kWatchAdditions).
-bool WatchKiv(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> kiv, Io* io,
-              FILE* err) {
+bool WatchKiv(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> kiv, Io* io, FILE* err) {
   v8::TryCatch try_catch(isolate);
   v8::Local<v8::Script> script;
   v8::Local<v8::Value> made;
@@ -458,13 +456,13 @@ bool RunTimers(v8::Isolate* isolate, v8::Local<v8::Context> context, Io* io, FIL
 }
 
 // Compiles and runs one file; false when it threw or did not compile.
-bool RunScript(v8::Isolate* isolate, v8::Local<v8::Context> context, const std::string& path,
-               const std::string& text, FILE* err) {
+bool RunScript(v8::Isolate* isolate, v8::Local<v8::Context> context, const std::string& path, const std::string& text,
+               FILE* err) {
   v8::TryCatch try_catch(isolate);
   v8::Local<v8::String> code;
   v8::Local<v8::Script> script;
-  v8::ScriptOrigin origin = kiv::script::ScriptOriginNamed(
-      isolate, v8::String::NewFromUtf8(isolate, path.c_str()).ToLocalChecked());
+  v8::ScriptOrigin origin =
+      kiv::script::ScriptOriginNamed(isolate, v8::String::NewFromUtf8(isolate, path.c_str()).ToLocalChecked());
   if (!v8::String::NewFromUtf8(isolate, text.data(), v8::NewStringType::kNormal, static_cast<int>(text.size()))
            .ToLocal(&code) ||
       !v8::Script::Compile(context, code, &origin).ToLocal(&script) || script->Run(context).IsEmpty()) {

@@ -123,8 +123,8 @@ bool ReferenceHost::Create() {
   auto make = [this](Role role, DWORD style, const wchar_t* title, const RECT& rect, HWND parent) {
     Creation creation = {this, role};
     creating = &creation;
-    HWND window = CreateWindowExW(0, class_names_[static_cast<int>(role)].c_str(), title, style, rect.left,
-                                  rect.top, Width(rect), Height(rect), parent, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, class_names_[static_cast<int>(role)].c_str(), title, style, rect.left, rect.top,
+                                  Width(rect), Height(rect), parent, nullptr, nullptr, nullptr);
     creating = nullptr;
     return window;
   };
@@ -145,10 +145,10 @@ bool ReferenceHost::Create() {
 
   if (!kiv::host::Attach(form(), browser_window(), renderer_window())) return false;
   kiv::host::SetFrameless(form(), !options_.framed);
-  kiv::host::SetWatcher(form(), [this](HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                      const kiv::host::Answer& answer) {
-    return Record(window, message, wparam, lparam, answer);
-  });
+  kiv::host::SetWatcher(
+      form(), [this](HWND window, UINT message, WPARAM wparam, LPARAM lparam, const kiv::host::Answer& answer) {
+        return Record(window, message, wparam, lparam, answer);
+      });
   ShowWindow(form(), SW_SHOWNORMAL);
   UpdateWindow(form());
   received_.clear();  // the record starts with the host ready
@@ -218,8 +218,8 @@ LRESULT ReferenceHost::Record(HWND window, UINT message, WPARAM wparam, LPARAM l
                               const kiv::host::Answer& answer) {
   Role role;
   const char* name = RecordedMessageName(message);
-  bool record = name != nullptr && RoleOf(window, &role) &&
-                (kiv::FormMessageName(message) != nullptr || window == form());
+  bool record =
+      name != nullptr && RoleOf(window, &role) && (kiv::FormMessageName(message) != nullptr || window == form());
   size_t index = received_.size();
   // Other processes may send without end; the record stops growing at a
   // bound rather than without one.
@@ -237,9 +237,7 @@ LRESULT ReferenceHost::Record(HWND window, UINT message, WPARAM wparam, LPARAM l
 
 LRESULT ReferenceHost::Handle(Role role, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_SIZE:
-      FitChild(role, window);
-      return 0;
+    case WM_SIZE: FitChild(role, window); return 0;
     case WM_DESTROY:
       // What kiv::host kept, for kept() once the form is gone. Any process
       // may send WM_DESTROY; whether the form ended is told by the form

@@ -14,9 +14,7 @@ namespace {
 // Arithmetic on values that any process may send: done in 64 bits and brought
 // back into int range, so that no value overflows.
 
-int ClampToInt(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 int64_t Width(const RECT& rect) { return static_cast<int64_t>(rect.right) - rect.left; }
 int64_t Height(const RECT& rect) { return static_cast<int64_t>(rect.bottom) - rect.top; }
@@ -66,9 +64,7 @@ bool InArea(const Area& area, POINT client, const RECT& client_rect) {
          client.x < width && client.y < area.height;
 }
 
-bool IsBorderAnswer(LRESULT answer) {
-  return answer == HTBORDER || (answer >= HTLEFT && answer <= HTBOTTOMRIGHT);
-}
+bool IsBorderAnswer(LRESULT answer) { return answer == HTBORDER || (answer >= HTLEFT && answer <= HTBOTTOMRIGHT); }
 
 // The windows the protocol's table names for a form message; 0 for any other
 // message.
@@ -129,24 +125,12 @@ bool ServedForm::AnswerFormMessage(HWND window, UINT message, WPARAM wparam, LPA
   *answer = 0;
   kiv::Pair pair = kiv::ReadPair(lparam);
   switch (message) {
-    case kiv::FM_TRACK_SYSTEM_MENU:
-      *answer = TrackSystemMenu(wparam, lparam);
-      break;
-    case kiv::FM_ENABLE_SYSTEM_COMMAND:
-      *answer = EnableSystemCommand(wparam, lparam);
-      break;
-    case kiv::FM_SIZE_TO:
-      *answer = SizeTo(pair.first, pair.second, wparam != 0);
-      break;
-    case kiv::FM_MOVE_TO:
-      *answer = MoveTo(pair.first, pair.second, wparam != 0);
-      break;
-    case kiv::FM_SET_TITLE_BAR_AREAS:
-      kept_.title_bar = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)};
-      break;
-    case kiv::FM_SET_NON_BORDER_AREAS:
-      kept_.non_border = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)};
-      break;
+    case kiv::FM_TRACK_SYSTEM_MENU: *answer = TrackSystemMenu(wparam, lparam); break;
+    case kiv::FM_ENABLE_SYSTEM_COMMAND: *answer = EnableSystemCommand(wparam, lparam); break;
+    case kiv::FM_SIZE_TO: *answer = SizeTo(pair.first, pair.second, wparam != 0); break;
+    case kiv::FM_MOVE_TO: *answer = MoveTo(pair.first, pair.second, wparam != 0); break;
+    case kiv::FM_SET_TITLE_BAR_AREAS: kept_.title_bar = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)}; break;
+    case kiv::FM_SET_NON_BORDER_AREAS: kept_.non_border = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)}; break;
     case kiv::FM_SET_SYSTEM_MENU_ICON_AREAS:
       kept_.system_menu_icon = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)};
       break;
@@ -158,9 +142,7 @@ bool ServedForm::AnswerFormMessage(HWND window, UINT message, WPARAM wparam, LPA
       kept_.popup_x = pair.first;
       kept_.popup_y = pair.second;
       break;
-    case kiv::FM_SET_PARENT_FORM:
-      kept_.parent_form = wparam != 0;
-      break;
+    case kiv::FM_SET_PARENT_FORM: kept_.parent_form = wparam != 0; break;
     case kiv::FM_GET_POSITION: {
       RECT rect = {};
       GetWindowRect(form_, &rect);
@@ -173,21 +155,13 @@ bool ServedForm::AnswerFormMessage(HWND window, UINT message, WPARAM wparam, LPA
       *answer = kiv::PackPair(ClampToInt(Width(rect)), ClampToInt(Height(rect)));
       break;
     }
-    case kiv::FM_GET_TRANSPARENCY:
-      *answer = kept_.transparency;
-      break;
-    case kiv::FM_SET_TRANSPARENCY:
-      *answer = SetTransparency(wparam);
-      break;
-    case kiv::FM_SYSTEM_COMMAND_FLAG:
-      kept_.system_command_flag = lparam != 0;
-      break;
+    case kiv::FM_GET_TRANSPARENCY: *answer = kept_.transparency; break;
+    case kiv::FM_SET_TRANSPARENCY: *answer = SetTransparency(wparam); break;
+    case kiv::FM_SYSTEM_COMMAND_FLAG: kept_.system_command_flag = lparam != 0; break;
     case kiv::FM_GET_MIN_WIDTH:
     case kiv::FM_GET_MAX_WIDTH:
     case kiv::FM_GET_MIN_HEIGHT:
-    case kiv::FM_GET_MAX_HEIGHT:
-      *answer = *KeptLimit(message);
-      break;
+    case kiv::FM_GET_MAX_HEIGHT: *answer = *KeptLimit(message); break;
     case kiv::FM_SET_MIN_WIDTH:
     case kiv::FM_SET_MAX_WIDTH:
     case kiv::FM_SET_MIN_HEIGHT:
@@ -200,15 +174,13 @@ bool ServedForm::AnswerFormMessage(HWND window, UINT message, WPARAM wparam, LPA
       // that still exists, and the close runs from the host's own queue.
       *answer = PostMessageW(form_, WM_CLOSE, 0, 0) ? 1 : 0;
       break;
-    case kiv::FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH:
-      *answer = MaximizedAdjustedBorderWidth();
-      break;
+    case kiv::FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH: *answer = MaximizedAdjustedBorderWidth(); break;
   }
   return true;
 }
 
 bool ServedForm::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM lparam, WNDPROC next,
-                          LRESULT* answer) {
+                                LRESULT* answer) {
   const bool is_form = window == form_;
   switch (message) {
     case WM_SIZE:
@@ -271,9 +243,7 @@ bool ServedForm::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM
         }
       }
       return true;
-    case WM_NCHITTEST:
-      *answer = HitTest(window, lparam);
-      return true;
+    case WM_NCHITTEST: *answer = HitTest(window, lparam); return true;
     case WM_SYSCOMMAND: {
       if (!is_form) return false;
       // The flag belongs to the one WM_SYSCOMMAND that follows it.
@@ -336,10 +306,14 @@ void ServedForm::KeepMaximizedWithinLimits(WINDOWPOS* position) const {
 
 int* ServedForm::KeptLimit(UINT message) {
   switch (message) {
-    case kiv::FM_GET_MIN_WIDTH: case kiv::FM_SET_MIN_WIDTH: return &kept_.min_width;
-    case kiv::FM_GET_MAX_WIDTH: case kiv::FM_SET_MAX_WIDTH: return &kept_.max_width;
-    case kiv::FM_GET_MIN_HEIGHT: case kiv::FM_SET_MIN_HEIGHT: return &kept_.min_height;
-    case kiv::FM_GET_MAX_HEIGHT: case kiv::FM_SET_MAX_HEIGHT: return &kept_.max_height;
+    case kiv::FM_GET_MIN_WIDTH:
+    case kiv::FM_SET_MIN_WIDTH: return &kept_.min_width;
+    case kiv::FM_GET_MAX_WIDTH:
+    case kiv::FM_SET_MAX_WIDTH: return &kept_.max_width;
+    case kiv::FM_GET_MIN_HEIGHT:
+    case kiv::FM_SET_MIN_HEIGHT: return &kept_.min_height;
+    case kiv::FM_GET_MAX_HEIGHT:
+    case kiv::FM_SET_MAX_HEIGHT: return &kept_.max_height;
   }
   return nullptr;
 }
@@ -409,9 +383,8 @@ LRESULT ServedForm::TrackSystemMenu(WPARAM window, LPARAM point) {
   HMENU menu = GetSystemMenu(form_, FALSE);
   if (menu == nullptr) return 0;
   kiv::Pair at = kiv::ReadPair(point);
-  UINT command = static_cast<UINT>(
-      TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_RIGHTBUTTON, at.first,
-                     at.second, 0, form_, nullptr));
+  UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                  at.first, at.second, 0, form_, nullptr));
   // A command chosen from a system menu is carried out like one chosen from
   // the window's own menu: as a WM_SYSCOMMAND, after the answer.
   if (command != 0) PostMessageW(form_, WM_SYSCOMMAND, command, kiv::PackPair(at.first, at.second));
@@ -469,10 +442,14 @@ LRESULT ServedForm::FormHitTest(LPARAM point) {
     bool right = screen.x >= static_cast<int64_t>(rect.right) - band.cx;
     bool top = screen.y < static_cast<int64_t>(rect.top) + band.cy;
     bool bottom = screen.y >= static_cast<int64_t>(rect.bottom) - band.cy;
-    if (top) answer = left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
-    else if (bottom) answer = left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
-    else if (left) answer = HTLEFT;
-    else if (right) answer = HTRIGHT;
+    if (top)
+      answer = left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    else if (bottom)
+      answer = left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    else if (left)
+      answer = HTLEFT;
+    else if (right)
+      answer = HTRIGHT;
   }
   POINT client = screen;
   ScreenToClient(form_, &client);

@@ -74,7 +74,6 @@ class ServedForm {
   Kept kept_;
 };
 
-
 }  // namespace host
 }  // namespace kiv
 

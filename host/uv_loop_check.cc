@@ -76,8 +76,7 @@ int main() {
   auto version = reinterpret_cast<const char* (*)()>(uv.Find("uv_version_string"));
   auto default_loop = reinterpret_cast<uv_loop_t* (*)()>(uv.Find("uv_default_loop"));
   auto timer_init = reinterpret_cast<int (*)(uv_loop_t*, uv_timer_t*)>(uv.Find("uv_timer_init"));
-  auto timer_start =
-      reinterpret_cast<int (*)(uv_timer_t*, uv_timer_cb, uint64_t, uint64_t)>(uv.Find("uv_timer_start"));
+  auto timer_start = reinterpret_cast<int (*)(uv_timer_t*, uv_timer_cb, uint64_t, uint64_t)>(uv.Find("uv_timer_start"));
   auto run = reinterpret_cast<int (*)(uv_loop_t*, uv_run_mode)>(uv.Find("uv_run"));
   if (!version || !default_loop || !timer_init || !timer_start || !run) {
     std::fprintf(stderr, "%s lacks the loop functions\n", name.c_str());
@@ -86,7 +85,8 @@ int main() {
   uv_loop_t* loop = default_loop();
   uv_timer_t timer;
   if (loop == nullptr || timer_init(loop, &timer) != 0 ||
-      timer_start(&timer, [](uv_timer_t*) { ++fired; }, 5, 0) != 0) {
+      timer_start(
+          &timer, [](uv_timer_t*) { ++fired; }, 5, 0) != 0) {
     std::fprintf(stderr, "the timer could not be started\n");
     return 1;
   }

@@ -304,17 +304,14 @@ KIV_EXPORT void SetAeroGlass(HWND form, bool enableBlur);
 // Members never throw into script: arguments that fail their checks give
 // undefined or false. A member acts only on windows of the calling process or
 // of the main process found here (outside single-process mode); a window of
-// any other process gives the member's fallback, and nothing is sent to it. When reading a handle property of the receiver throws
-// (a script's own getter, say), the member returns with that exception
-// pending and calls nothing. A handle or assigned number that does not convert
-// raises nothing either: a Symbol or a BigInt counts as 0, and an object whose
-// conversion throws gives the member's fallback (false for
-// deleteSystemCommand, insertSystemCommand and setFormIcon, else undefined),
-// calls nothing and drops its exception. A termination (TerminateExecution) that reaches a conversion or a
-// handle read leaves the member as a termination: nothing is called, and the
-// page stops. "applicationDirectoryPath" is decoded from the
-// ANSI code page that the narrow directory is in; "setFormIcon" returns false
-// when the copy of its path cannot be allocated.
+// any other process gives the member's fallback, and nothing is sent to it. When reading a handle property of the
+// receiver throws (a script's own getter, say), the member returns with that exception pending and calls nothing. A
+// handle or assigned number that does not convert raises nothing either: a Symbol or a BigInt counts as 0, and an
+// object whose conversion throws gives the member's fallback (false for deleteSystemCommand, insertSystemCommand and
+// setFormIcon, else undefined), calls nothing and drops its exception. A termination (TerminateExecution) that reaches
+// a conversion or a handle read leaves the member as a termination: nothing is called, and the page stops.
+// "applicationDirectoryPath" is decoded from the ANSI code page that the narrow directory is in; "setFormIcon" returns
+// false when the copy of its path cannot be allocated.
 KIV_EXPORT v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global);
 
 // For a development host (kiv-host --strict): observer is called, on the

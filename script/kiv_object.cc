@@ -15,8 +15,7 @@ namespace kiv {
 namespace script {
 namespace {
 
-constexpr v8::PropertyAttribute kReadOnlyValue =
-    static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontDelete);
+constexpr v8::PropertyAttribute kReadOnlyValue = static_cast<v8::PropertyAttribute>(v8::ReadOnly | v8::DontDelete);
 
 // The ids and windows of the host, found once per object. Outside single-
 // process mode the page runs in a child of the main process, so the windows
@@ -26,14 +25,12 @@ Facts FindHost() {
   facts.main_process_id = SingleProcess() ? 0 : GetMainProcessID();
   // Through DWORD, so that a process id never sign-extends into a 64-bit
   // unsigned long.
-  const DWORD lookup =
-      SingleProcess() ? GetCurrentProcessId() : static_cast<DWORD>(facts.main_process_id);
+  const DWORD lookup = SingleProcess() ? GetCurrentProcessId() : static_cast<DWORD>(facts.main_process_id);
   const HWND main_window = GetMainWindowHandle(lookup);
   const HWND browser_window = GetBrowserWindowHandle(main_window, static_cast<int>(lookup));
   // The form is the main window when it holds the browser window, else the
   // browser window itself.
-  const HWND top_window =
-      IsMainWindow(browser_window, main_window) ? main_window : browser_window;
+  const HWND top_window = IsMainWindow(browser_window, main_window) ? main_window : browser_window;
   facts.main_window = Int32FromWindow(main_window);
   facts.browser_window = Int32FromWindow(browser_window);
   facts.top_window = Int32FromWindow(top_window);
@@ -44,12 +41,9 @@ Facts FindHost() {
 // file system are read in the order the members are defined.
 bool IsIncluded(Group group) {
   switch (group) {
-    case Group::kAlways:
-      return true;
-    case Group::kNode:
-      return CanUseNode();
-    case Group::kForm:
-      return !DisableFormApis();
+    case Group::kAlways: return true;
+    case Group::kNode: return CanUseNode();
+    case Group::kForm: return !DisableFormApis();
   }
   return false;
 }
@@ -70,8 +64,7 @@ void IgnoreWrite(v8::Local<v8::Name>, v8::Local<v8::Value>, const v8::PropertyCa
 // definition. A native data property turns an object into dictionary mode,
 // and deleting it again leaves the object there, empty. The symbol is never
 // reachable from script.
-void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context,
-                           v8::Local<v8::Object> object) {
+void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> object) {
   v8::Local<v8::Symbol> key = v8::Symbol::New(isolate);
   Unexamined(object->SetNativeDataProperty(context, key, NoValue));
   Unexamined(object->Delete(context, key));
@@ -79,20 +72,18 @@ void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context,
 
 // member_data: what every function and accessor is given as its data (the
 // main process id, see MainProcessOf).
-void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> object,
-            const Member& member, const Facts& facts, v8::Local<v8::Value> member_data) {
+void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> object, const Member& member,
+            const Facts& facts, v8::Local<v8::Value> member_data) {
   v8::Local<v8::String> name = InternalizedName(isolate, member.name);
   if (member.value != nullptr) {
-    Unexamined(object->DefineOwnProperty(context, name, member.value(isolate, facts),
-                                         kReadOnlyValue));
+    Unexamined(object->DefineOwnProperty(context, name, member.value(isolate, facts), kReadOnlyValue));
   } else if (member.function != nullptr) {
     // A template of its own per function and per call: nothing is shared
     // between objects or contexts. Members are methods, not constructors, as
     // built-in methods are; without a prototype object of its own a function
     // also costs V8 half as much to make.
     v8::Local<v8::FunctionTemplate> function_template = v8::FunctionTemplate::New(
-        isolate, member.function, member_data, v8::Local<v8::Signature>(), 0,
-        v8::ConstructorBehavior::kThrow);
+        isolate, member.function, member_data, v8::Local<v8::Signature>(), 0, v8::ConstructorBehavior::kThrow);
     v8::Local<v8::Function> function;
     if (function_template->GetFunction(context).ToLocal(&function)) {
       // Attribute None: writable, enumerable and deletable, which is what
@@ -102,9 +93,8 @@ void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::
   } else {
     // Attribute None: writable, enumerable and deletable, as a data property
     // shows it.
-    Unexamined(object->SetNativeDataProperty(context, name, member.getter,
-                                             member.setter != nullptr ? member.setter : IgnoreWrite,
-                                             member_data, v8::None));
+    Unexamined(object->SetNativeDataProperty(
+        context, name, member.getter, member.setter != nullptr ? member.setter : IgnoreWrite, member_data, v8::None));
   }
 }
 
@@ -146,8 +136,8 @@ v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global) {
     if (included) script::Define(isolate, context, kiv_object, members[i], facts, member_data);
   }
 
-  script::Unexamined(global->DefineOwnProperty(context, script::InternalizedName(isolate, "kiv"),
-                                               kiv_object, script::kReadOnlyValue));
+  script::Unexamined(
+      global->DefineOwnProperty(context, script::InternalizedName(isolate, "kiv"), kiv_object, script::kReadOnlyValue));
   return scope.Escape(kiv_object);
 }
 

@@ -35,13 +35,9 @@ namespace script {
 // Handles. In script a window handle is its 32 bits as a signed integer, so
 // it survives the round trip on both word sizes.
 
-inline HWND WindowFromInt32(int32_t value) {
-  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
-}
+inline HWND WindowFromInt32(int32_t value) { return reinterpret_cast<HWND>(static_cast<intptr_t>(value)); }
 
-inline int32_t Int32FromWindow(HWND window) {
-  return static_cast<int32_t>(reinterpret_cast<intptr_t>(window));
-}
+inline int32_t Int32FromWindow(HWND window) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window)); }
 
 // The properties of the receiver through which members find their windows.
 inline constexpr char kTopWindowHandle[] = "topWindowHandle";
@@ -50,8 +46,7 @@ inline constexpr char kRendererWindowHandle[] = "rendererWindowHandle";
 
 // Names are ASCII, so they are made from Latin-1 without UTF-8 decoding.
 inline v8::Local<v8::String> InternalizedName(v8::Isolate* isolate, const char* name) {
-  return v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(name),
-                                    v8::NewStringType::kInternalized)
+  return v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(name), v8::NewStringType::kInternalized)
       .ToLocalChecked();
 }
 
@@ -65,8 +60,7 @@ inline v8::Local<v8::String> InternalizedName(v8::Isolate* isolate, const char* 
 // stays terminating once it is gone. (Rethrowing it would be wrong: V8 keeps a
 // termination in a TryCatch as null, and a rethrow turns it into an ordinary
 // `throw null` that the page can catch and go on.)
-inline bool ToInt32(v8::Isolate* isolate, v8::Local<v8::Context> context,
-                    v8::Local<v8::Value> value, int32_t* out) {
+inline bool ToInt32(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value, int32_t* out) {
   if (value->IsInt32()) {
     *out = value.As<v8::Int32>()->Value();
     return true;
@@ -82,8 +76,8 @@ inline bool ToInt32(v8::Isolate* isolate, v8::Local<v8::Context> context,
 // An ordinary property read (own properties, the prototype chain and accessors
 // all take part) converted with ToInt32. False when the read threw (its
 // exception stands) or the value could not be converted.
-inline bool ReadWindow(v8::Isolate* isolate, v8::Local<v8::Context> context,
-                       v8::Local<v8::Object> receiver, const char* name, HWND* window) {
+inline bool ReadWindow(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> receiver,
+                       const char* name, HWND* window) {
   v8::Local<v8::Value> value;
   int32_t number = 0;
   if (!receiver->Get(context, InternalizedName(isolate, name)).ToLocal(&value) ||
@@ -128,10 +122,8 @@ struct Receiver {
   static constexpr size_t kCount = sizeof...(kNames);
   using Handles = std::array<HWND, kCount>;
 
-  static bool Read([[maybe_unused]] v8::Isolate* isolate,
-                   [[maybe_unused]] v8::Local<v8::Context> context,
-                   [[maybe_unused]] v8::Local<v8::Object> receiver,
-                   [[maybe_unused]] Handles* windows) {
+  static bool Read([[maybe_unused]] v8::Isolate* isolate, [[maybe_unused]] v8::Local<v8::Context> context,
+                   [[maybe_unused]] v8::Local<v8::Object> receiver, [[maybe_unused]] Handles* windows) {
     [[maybe_unused]] size_t next = 0;
     return (... && ReadWindow(isolate, context, receiver, kNames, &(*windows)[next++]));
   }
@@ -155,8 +147,7 @@ struct Int {
   using Type = int;
   static constexpr bool kRequired = true;
   static bool Check(v8::Local<v8::Value> value) { return value->IsInt32(); }
-  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context,
-                      v8::Local<v8::Value> value, Type* out) {
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value, Type* out) {
     return ToInt32(isolate, context, value, out);
   }
 };
@@ -167,8 +158,7 @@ struct Command {
   using Type = SystemCommand;
   static constexpr bool kRequired = true;
   static bool Check(v8::Local<v8::Value> value) { return value->IsInt32(); }
-  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context,
-                      v8::Local<v8::Value> value, Type* out) {
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value, Type* out) {
     int number = 0;
     if (!Int::Convert(isolate, context, value, &number)) return false;
     *out = static_cast<SystemCommand>(number);
@@ -181,8 +171,7 @@ struct Bool {
   using Type = bool;
   static constexpr bool kRequired = true;
   static bool Check(v8::Local<v8::Value> value) { return value->IsBoolean(); }
-  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value,
-                      Type* out) {
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value, Type* out) {
     *out = value->BooleanValue(isolate);
     return true;
   }
@@ -195,8 +184,7 @@ struct OptionalFlag {
   using Type = bool;
   static constexpr bool kRequired = false;
   static bool Check(v8::Local<v8::Value>) { return true; }
-  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value,
-                      Type* out) {
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value, Type* out) {
     *out = value->IsBoolean() ? value->BooleanValue(isolate) : kDefault;
     return true;
   }
@@ -210,8 +198,7 @@ struct Path {
   using Type = WidePath;
   static constexpr bool kRequired = true;
   static bool Check(v8::Local<v8::Value> value) { return value->IsString(); }
-  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context,
-                      v8::Local<v8::Value> value, Type* out) {
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Value> value, Type* out) {
     v8::Local<v8::String> text;
     return value->ToString(context).ToLocal(&text) && out->Assign(isolate, text);
   }
@@ -230,8 +217,7 @@ struct Truthy {
   using Type = int;
   static constexpr bool kRequired = false;
   static bool Check(v8::Local<v8::Value>) { return true; }
-  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value,
-                      Type* out) {
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context>, v8::Local<v8::Value> value, Type* out) {
     *out = value->BooleanValue(isolate) ? 1 : 0;
     return true;
   }
@@ -252,14 +238,12 @@ struct Args {
 
   // The first kSize arguments of a call.
   template <size_t... kIndex>
-  static Values From([[maybe_unused]] const v8::FunctionCallbackInfo<v8::Value>& info,
-                     std::index_sequence<kIndex...>) {
+  static Values From([[maybe_unused]] const v8::FunctionCallbackInfo<v8::Value>& info, std::index_sequence<kIndex...>) {
     return Values{info[static_cast<int>(kIndex)]...};
   }
 
   // In argument order; false when a conversion failed.
-  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context, const Values& values,
-                      Converted* out) {
+  static bool Convert(v8::Isolate* isolate, v8::Local<v8::Context> context, const Values& values, Converted* out) {
     return ConvertEach(isolate, context, values, out, std::index_sequence_for<Kinds...>());
   }
 
@@ -269,8 +253,7 @@ struct Args {
     return (... && Kinds::Check(values[kIndex]));
   }
   template <size_t... kIndex>
-  static bool ConvertEach([[maybe_unused]] v8::Isolate* isolate,
-                          [[maybe_unused]] v8::Local<v8::Context> context,
+  static bool ConvertEach([[maybe_unused]] v8::Isolate* isolate, [[maybe_unused]] v8::Local<v8::Context> context,
                           [[maybe_unused]] const Values& values, [[maybe_unused]] Converted* out,
                           std::index_sequence<kIndex...>) {
     return (... && Kinds::Convert(isolate, context, values[kIndex], &std::get<kIndex>(*out)));
@@ -329,10 +312,8 @@ struct GeometryObject {
   }
   template <typename Info>
   static void Set(const Info& info, const RECT& rect) {
-    info.GetReturnValue().Set(Make(info.GetIsolate(), {{"left", rect.left},
-                                                       {"top", rect.top},
-                                                       {"right", rect.right},
-                                                       {"bottom", rect.bottom}}));
+    info.GetReturnValue().Set(Make(
+        info.GetIsolate(), {{"left", rect.left}, {"top", rect.top}, {"right", rect.right}, {"bottom", rect.bottom}}));
   }
 
  private:
@@ -390,18 +371,14 @@ struct NoFallback {
 // a function call; for a getter or setter the object that holds the member,
 // which is what every engine can tell (V8 14.6 gives a native data property's
 // callbacks no receiver).
-inline v8::Local<v8::Object> HandleHolder(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  return info.This();
-}
+inline v8::Local<v8::Object> HandleHolder(const v8::FunctionCallbackInfo<v8::Value>& info) { return info.This(); }
 template <typename T>
 v8::Local<v8::Object> HandleHolder(const v8::PropertyCallbackInfo<T>& info) {
   return HolderOf(info);
 }
 
-template <auto kOperation, typename Reads, typename Arguments, size_t... kWindow,
-          size_t... kArgument>
-decltype(auto) CallOperation(const typename Reads::Handles& windows,
-                             typename Arguments::Converted& arguments,
+template <auto kOperation, typename Reads, typename Arguments, size_t... kWindow, size_t... kArgument>
+decltype(auto) CallOperation(const typename Reads::Handles& windows, typename Arguments::Converted& arguments,
                              std::index_sequence<kWindow...>, std::index_sequence<kArgument...>) {
   return kOperation(windows[kWindow]..., std::get<kArgument>(arguments)...);
 }
@@ -413,12 +390,11 @@ inline void Refused(const char* what) {
   if (refusal_observer != nullptr) refusal_observer(what);
 }
 
-template <auto kOperation, typename Reads, typename Result, typename Arguments,
-          typename Fallback, typename Info>
+template <auto kOperation, typename Reads, typename Result, typename Arguments, typename Fallback, typename Info>
 void Run(const Info& info, int count, const typename Arguments::Values& values) {
   if (!Arguments::Check(count, values)) {
     Refused(std::is_same_v<Info, v8::PropertyCallbackInfo<void>> ? "an assignment whose value fails its check"
-                                                                  : "a call whose arguments fail their checks");
+                                                                 : "a call whose arguments fail their checks");
     return Fallback::Set(info);
   }
   v8::Isolate* isolate = info.GetIsolate();
@@ -434,9 +410,8 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
     return Fallback::Set(info);
   }
   auto call = [&] {
-    return CallOperation<kOperation, Reads, Arguments>(
-        windows, arguments, std::make_index_sequence<Reads::kCount>(),
-        std::make_index_sequence<Arguments::kSize>());
+    return CallOperation<kOperation, Reads, Arguments>(windows, arguments, std::make_index_sequence<Reads::kCount>(),
+                                                       std::make_index_sequence<Arguments::kSize>());
   };
   if constexpr (std::is_void_v<decltype(call())>) {
     call();
@@ -449,8 +424,7 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
 // A script function, Function<Operation, Reads, Result, Arguments, Fallback>
 // (the legend is above the member table, members.cc): the receiver is `this`;
 // arguments past the count read as undefined.
-template <auto kOperation, typename Reads, typename Result, typename Arguments = Args<>,
-          typename Fallback = NoFallback>
+template <auto kOperation, typename Reads, typename Result, typename Arguments = Args<>, typename Fallback = NoFallback>
 void Function(const v8::FunctionCallbackInfo<v8::Value>& info) {
   static_assert(Arguments::kRequired == 0 || !std::is_same_v<Fallback, NoFallback>,
                 "a member whose arguments can fail their checks needs a fallback result");
@@ -469,8 +443,7 @@ void Getter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info
 // An accessor's setter: the assigned value is its one argument; a value that
 // fails the type test is ignored, and nothing is returned.
 template <auto kOperation, typename Reads, typename Kind>
-void Setter(v8::Local<v8::Name>, v8::Local<v8::Value> value,
-            const v8::PropertyCallbackInfo<void>& info) {
+void Setter(v8::Local<v8::Name>, v8::Local<v8::Value> value, const v8::PropertyCallbackInfo<void>& info) {
   v8::HandleScope scope(info.GetIsolate());
   Run<kOperation, Reads, Undefined, Args<Kind>, NoFallback>(info, 1, {value});
 }

@@ -64,9 +64,7 @@ int CarryOut(HWND form, bool flag) {
   return DoSystemCommand(form, kCommand, flag);
 }
 
-unsigned long ShowSystemMenuAt(HWND window, int x, int y) {
-  return TrackSystemMenu(window, x, y, nullptr);
-}
+unsigned long ShowSystemMenuAt(HWND window, int x, int y) { return TrackSystemMenu(window, x, y, nullptr); }
 
 // Scripts neither enter nor leave full screen.
 void SetStateFromScript(HWND form, int state) {
@@ -85,9 +83,7 @@ void SetTransparencyInRange(HWND form, int value) {
 
 // Looked up anew on every read, so a renderer window the browser replaced is
 // found on the next one.
-HWND RendererWindowOf(HWND browser) {
-  return GetRendererWindowHandle(GetWidgetWindowHandle(browser));
-}
+HWND RendererWindowOf(HWND browser) { return GetRendererWindowHandle(GetWidgetWindowHandle(browser)); }
 
 // Both the form and the page's renderer window learn the areas, form first.
 template <void (*kSetAreas)(HWND, int, int)>
@@ -129,8 +125,7 @@ constexpr Member CommandMethod(const char* name) {
 }
 template <void (*kSetAreas)(HWND, int, int)>
 constexpr Member AreasMethod(const char* name) {
-  return Method(name,
-                Function<OnFormAndRenderer<kSetAreas>, TopAndRenderer, Undefined, TwoInts, OrUndefined>);
+  return Method(name, Function<OnFormAndRenderer<kSetAreas>, TopAndRenderer, Undefined, TwoInts, OrUndefined>);
 }
 template <int (*kGet)(HWND), void (*kSet)(HWND, int)>
 constexpr Member LimitAccessor(const char* name) {

@@ -22,8 +22,8 @@ struct Facts {
 
 enum class Group {
   kAlways,
-  kNode,   // only when Node.js can be used
-  kForm,   // only when form operations are offered to scripts
+  kNode,  // only when Node.js can be used
+  kForm,  // only when form operations are offered to scripts
 };
 
 // Exactly one of value, function and getter is set.

@@ -24,15 +24,13 @@ v8::Local<v8::String> StringFromAnsi(v8::Isolate* isolate, const std::string& te
   const int wide_length = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
   if (wide_length <= 0) return v8::String::Empty(isolate);
   std::vector<wchar_t> wide(static_cast<size_t>(wide_length));
-  if (MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), wide_length) !=
-      wide_length) {
+  if (MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), wide_length) != wide_length) {
     return v8::String::Empty(isolate);
   }
   // The wide characters are UTF-16 code units whatever the width of wchar_t.
   std::vector<uint16_t> units(wide.begin(), wide.end());
   v8::Local<v8::String> string;
-  if (!v8::String::NewFromTwoByte(isolate, units.data(), v8::NewStringType::kNormal, wide_length)
-           .ToLocal(&string)) {
+  if (!v8::String::NewFromTwoByte(isolate, units.data(), v8::NewStringType::kNormal, wide_length).ToLocal(&string)) {
     return v8::String::Empty(isolate);
   }
   return string;

@@ -45,19 +45,16 @@ inline v8::Local<v8::Value> PrototypeOf(v8::Local<v8::Object> object) {
 
 // Copies all `length` UTF-16 units of `text` and a terminating 0 into
 // `buffer`, which holds length + 1 units (14.6 knows only WriteV2).
-inline void WriteTerminatedUtf16(v8::Isolate* isolate, v8::Local<v8::String> text,
-                                 uint16_t* buffer, int length) {
+inline void WriteTerminatedUtf16(v8::Isolate* isolate, v8::Local<v8::String> text, uint16_t* buffer, int length) {
 #if KIV_V8_AT_LEAST(14, 0)
-  text->WriteV2(isolate, 0, static_cast<uint32_t>(length), buffer,
-                v8::String::WriteFlags::kNullTerminate);
+  text->WriteV2(isolate, 0, static_cast<uint32_t>(length), buffer, v8::String::WriteFlags::kNullTerminate);
 #else
   text->Write(isolate, buffer, 0, length + 1);
 #endif
 }
 
 // The origin of a script called `name` (from 12.4 on without the isolate).
-inline v8::ScriptOrigin ScriptOriginNamed([[maybe_unused]] v8::Isolate* isolate,
-                                          v8::Local<v8::Value> name) {
+inline v8::ScriptOrigin ScriptOriginNamed([[maybe_unused]] v8::Isolate* isolate, v8::Local<v8::Value> name) {
 #if KIV_V8_AT_LEAST(12, 4)
   return v8::ScriptOrigin(name);
 #else

@@ -32,10 +32,11 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 
-STAGES=(types linux mingw scaling monitors asan tsan memcheck bench engines)
+STAGES=(format types linux mingw scaling monitors asan tsan memcheck bench engines)
 
 # The set-up steps each stage needs; a stage not listed gets all of them.
 declare -A NEEDS=(
+  [format]="packages"
   [types]="packages npm"
   [linux]="packages libnode npm"
   [mingw]="packages libuv wine node"
@@ -53,7 +54,7 @@ SETUP_STEPS=(packages libnode libuv wine npm node)
 # machine's Node.js may come from elsewhere than Debian (and then carry npm).
 PACKAGES=(
   # Linux tier
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev libuv1-dev valgrind
   # Debian's libnode is downloaded and unpacked, never installed
   dpkg-dev
@@ -262,6 +263,10 @@ run_preset() {
   count_junit "$junit"
   return "$status"
 }
+
+# The C++ sources laid out as .clang-format says; tools/format.sh formats what
+# is not.
+stage_format() { tools/format.sh --check; }
 
 # Linux tier: libkiv.so on the Win32 model, V8 from libnode.
 stage_linux() { run_preset linux; }

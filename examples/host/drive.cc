@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     std::printf("FAIL cannot start %s\n", program.c_str());
     return 1;
   }
@@ -74,8 +73,10 @@ int main(int argc, char** argv) {
     Expect(kiv::Terminate(form), "Terminate");
   }
   DWORD code = 99;
-  if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-  else TerminateProcess(process.hProcess, 99);
+  if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    TerminateProcess(process.hProcess, 99);
   Expect(code == 0, "the host ended with its form");
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

@@ -53,9 +53,7 @@ TEST(AppearanceContract, AreaValuesReachTheHostUnchanged) {
       {&kiv::SetAsNonBorderAreas, kiv::FM_SET_NON_BORDER_AREAS},
       {&kiv::SetAsSystemMenuIconAreas, kiv::FM_SET_SYSTEM_MENU_ICON_AREAS},
   };
-  const struct {
-    int first, second;
-  } kValues[] = {{-1, 70000}, {0, 255}, {INT_MIN, INT_MAX}};
+  const struct { int first, second; } kValues[] = {{-1, 70000}, {0, 255}, {INT_MIN, INT_MAX}};
   for (const auto& operation : kOperations) {
     for (const auto& values : kValues) {
       RecordingClass host;

@@ -140,8 +140,8 @@ TEST(DiscoveryAppDirectoryContract, DirectoryFunctionsNameTheExecutablesFolder) 
   std::wstring copy = CopyProgram(folder);
   const std::wstring& directory = folder.path();  // no trailing backslash
   std::string narrow(directory.begin(), directory.end());
-  std::wstring arguments = Hex(narrow) + L" " + Hex(directory) + L" " + Hex(directory + L"\\settings.ini") +
-                           L" " + Hex(elsewhere.path());
+  std::wstring arguments =
+      Hex(narrow) + L" " + Hex(directory) + L" " + Hex(directory + L"\\settings.ini") + L" " + Hex(elsewhere.path());
   EXPECT_EQ(RunCopy(copy, "discovery_directories", arguments), 0);
 }
 
@@ -156,11 +156,11 @@ TEST(DiscoveryAppDirectoryContract, NarrowDirectoryKeepsTheAnsiCodePagesReplacem
   std::wstring base = folder.path().substr(0, folder.path().rfind(L'\\'));
   ASSERT_TRUE(IsAscii(base)) << "the temporary directory's name must be ASCII here";
   std::wstring copy = CopyProgram(folder);
-  std::string narrow = std::string(base.begin(), base.end()) + "\\kiv-dA?\xE9-" +
-                       std::string(suffix.begin(), suffix.end());
+  std::string narrow =
+      std::string(base.begin(), base.end()) + "\\kiv-dA?\xE9-" + std::string(suffix.begin(), suffix.end());
   std::wstring wide = base + L"\\kiv-dA?\u00E9-" + suffix;
-  std::wstring arguments = Hex(narrow) + L" " + Hex(wide) + L" " + Hex(folder.path() + L"\\settings.ini") + L" " +
-                           Hex(elsewhere.path());
+  std::wstring arguments =
+      Hex(narrow) + L" " + Hex(wide) + L" " + Hex(folder.path() + L"\\settings.ini") + L" " + Hex(elsewhere.path());
   EXPECT_EQ(RunCopy(copy, "discovery_directories", arguments), 0);
 }
 

@@ -34,13 +34,12 @@ TEST(DiscoveryClassNameContract, PrefixAndUpperCaseHexDigitsOfTheId) {
     int pid;
     const wchar_t* digits;
   };
-  const Case cases[] = {{26, L"1A"}, {255, L"FF"}, {0, L"0"}, {0x10, L"10"}, {INT_MAX, L"7FFFFFFF"},
+  const Case cases[] = {{26, L"1A"},       {255, L"FF"},          {0, L"0"}, {0x10, L"10"}, {INT_MAX, L"7FFFFFFF"},
                         {-1, L"FFFFFFFF"}, {INT_MIN, L"80000000"}};
   for (const Case& each : cases) {
     EXPECT_EQ(std::wstring(kiv::GetMainWindowClassName(each.pid)), std::wstring(L"KIVCLIENT") + each.digits)
         << each.pid;
-    EXPECT_EQ(std::wstring(kiv::GetBrowserWindowClassName(each.pid)),
-              std::wstring(L"CefBrowserWindow") + each.digits)
+    EXPECT_EQ(std::wstring(kiv::GetBrowserWindowClassName(each.pid)), std::wstring(L"CefBrowserWindow") + each.digits)
         << each.pid;
   }
 }
@@ -209,10 +208,10 @@ TEST(DiscoveryLookupContract, IsMainWindowComparesWithWhatGetParentReports) {
     bool expected;
   };
   const Case cases[] = {
-      {"child and its parent", child, top, true},     {"child and null", child, nullptr, false},
-      {"pop-up and its owner", popup, top, true},     {"owned overlapped window", owned, top, false},
+      {"child and its parent", child, top, true},          {"child and null", child, nullptr, false},
+      {"pop-up and its owner", popup, top, true},          {"owned overlapped window", owned, top, false},
       {"owned overlapped and null", owned, nullptr, true}, {"top-level and null", top, nullptr, true},
-      {"null and null", nullptr, nullptr, true},      {"null and a window", nullptr, top, false},
+      {"null and null", nullptr, nullptr, true},           {"null and a window", nullptr, top, false},
   };
   for (const Case& each : cases) {
     EXPECT_EQ(kiv::IsMainWindow(each.window, each.main), each.expected) << each.name;

@@ -80,8 +80,8 @@ TEST(DiscoveryCodePageContract, AnsiCodePageConvertsAsWindows1252) {
     bool best_fit;  // the byte is a stand-in, not the character
   };
   const Case cases[] = {
-      {L'a', 'a', false},      {0x20AC, 0x80, false}, {0x0081, 0x81, false}, {0x0178, 0x9F, false},
-      {0x00E9, 0xE9, false},   {0x0100, 'A', true},   {0xFF21, 'A', true},    {0x0110, 0xD0, true},
+      {L'a', 'a', false},    {0x20AC, 0x80, false}, {0x0081, 0x81, false}, {0x0178, 0x9F, false},
+      {0x00E9, 0xE9, false}, {0x0100, 'A', true},   {0xFF21, 'A', true},   {0x0110, 0xD0, true},
   };
   for (const Case& each : cases) {
     char narrow[4] = {};
@@ -96,9 +96,9 @@ TEST(DiscoveryCodePageContract, AnsiCodePageConvertsAsWindows1252) {
       EXPECT_EQ(back, each.wide) << std::hex << static_cast<unsigned>(each.wide);
     }
     // Without best fit a stand-in is not taken.
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &each.wide, 1, narrow, 4, nullptr, &used_default),
-              1);
-    EXPECT_EQ(narrow[0], each.best_fit ? '?' : static_cast<char>(each.byte)) << std::hex << static_cast<unsigned>(each.wide);
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &each.wide, 1, narrow, 4, nullptr, &used_default), 1);
+    EXPECT_EQ(narrow[0], each.best_fit ? '?' : static_cast<char>(each.byte))
+        << std::hex << static_cast<unsigned>(each.wide);
     EXPECT_EQ(used_default != FALSE, each.best_fit) << std::hex << static_cast<unsigned>(each.wide);
   }
 }
@@ -147,7 +147,9 @@ TEST(DiscoveryCodePageContract, Utf8RoundTripsAndReplacesWhatIsNoCharacter) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
   const wchar_t lone[] = {L'a', 0xD800, L'b', 0};
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, -1, narrow, 16, nullptr, nullptr), 6);
-  EXPECT_EQ(std::string(narrow), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(std::string(narrow),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

@@ -90,16 +90,16 @@ class HostWindows {
     main_class_.answer = &AnswerSize;
     browser_class_.answer = &AnswerSize;
     main_ = main_class_.Create(WS_OVERLAPPEDWINDOW);
-    browser_ = browser_in_main ? browser_class_.Create(WS_CHILD, main_, 0, {0, 0, 300, 200})
-                               : browser_class_.Create(WS_POPUP);
+    browser_ =
+        browser_in_main ? browser_class_.Create(WS_CHILD, main_, 0, {0, 0, 300, 200}) : browser_class_.Create(WS_POPUP);
     widget_ = widget_class_.Create(WS_CHILD, browser_, 0, {0, 0, 300, 200});
     renderer_ = renderer_class_.Create(WS_CHILD, widget_, 0, {0, 0, 300, 200});
   }
 
   bool ok() const { return main_ && browser_ && widget_ && renderer_; }
   std::wstring Arguments() const {
-    return HandleText(main_) + L" " + HandleText(browser_) + L" " + HandleText(widget_) + L" " +
-           HandleText(renderer_) + (browser_in_main_ ? L" 1" : L" 0");
+    return HandleText(main_) + L" " + HandleText(browser_) + L" " + HandleText(widget_) + L" " + HandleText(renderer_) +
+           (browser_in_main_ ? L" 1" : L" 0");
   }
   // The FM_GET_SIZE messages the form received.
   size_t SizeQueries() const {

@@ -60,6 +60,7 @@ TEST(FormGeometryContract, SizesAndPositionsTravelAsSixteenBitPairs) {
   };
   auto size = [](SIZE s) { return Edges{s.cx, s.cy, 0, 0}; };
   auto point = [](POINT p) { return Edges{p.x, p.y, 0, 0}; };
+  // clang-format off
   const Case cases[] = {
       // A host that keeps its form at a minimum of 1000x700 answers that.
       {"SizeTo(800, 600, true)", [&](HWND f) { return size(kiv::SizeTo(f, 800, 600, true)); }, kiv::FM_SIZE_TO, 1,
@@ -79,6 +80,7 @@ TEST(FormGeometryContract, SizesAndPositionsTravelAsSixteenBitPairs) {
       {"SetPopupFormPosition", [](HWND f) { kiv::SetPopupFormPosition(f, 65536 + 7, 9); return Edges{}; },
        kiv::FM_SET_POPUP_POSITION, 0, 0x00090007, 1, {}},
   };
+  // clang-format on
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
     host.Clear();

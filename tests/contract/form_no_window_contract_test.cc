@@ -50,7 +50,8 @@ std::vector<Case> Operations() {
   std::vector<Case> cases = {
       // State and activation.
       {"GetState", [](HWND w) { return Of(kiv::GetState(w)); }, Of(kiv::NORMAL)},
-      {"SetState", Nothing([](HWND w) {
+      {"SetState",
+       Nothing([](HWND w) {
          for (int state = kiv::NORMAL; state <= kiv::FULLSCREEN; ++state) {
            kiv::SetState(w, static_cast<kiv::FormState>(state), true);
            kiv::SetState(w, static_cast<kiv::FormState>(state), false);
@@ -63,7 +64,8 @@ std::vector<Case> Operations() {
       {"SetTopMost(false)", [](HWND w) { return Of(kiv::SetTopMost(w, false)); }, Of(0)},
       {"IsTopMost", [](HWND w) { return Of(kiv::IsTopMost(w)); }, Of(0)},
       {"IsFormEnabled", [](HWND w) { return Of(kiv::IsFormEnabled(w)); }, Of(false)},
-      {"SetFormEnable", Nothing([](HWND w) {
+      {"SetFormEnable",
+       Nothing([](HWND w) {
          kiv::SetFormEnable(w, w, 0);
          kiv::SetFormEnable(w, nullptr, 1);
        }),
@@ -73,12 +75,11 @@ std::vector<Case> Operations() {
       {"CancelMode", Nothing(kiv::CancelMode), {}},
       // System menu.
       {"TrackSystemMenu", [](HWND w) { return Of(static_cast<long>(kiv::TrackSystemMenu(w, 1, 2, w))); }, Of(0)},
-      {"DeleteSystemCommand", [](HWND w) { return Of(kiv::DeleteSystemCommand(w, kiv::SystemCommand::CLOSE)); },
+      {"DeleteSystemCommand", [](HWND w) { return Of(kiv::DeleteSystemCommand(w, kiv::SystemCommand::CLOSE)); }, Of(0)},
+      {"EnableSystemCommand", [](HWND w) { return Of(kiv::EnableSystemCommand(w, kiv::SystemCommand::CLOSE, false)); },
+       Of(false)},
+      {"InsertSystemCommand", [](HWND w) { return Of(kiv::InsertSystemCommand(w, kiv::SystemCommand::CLOSE, 0)); },
        Of(0)},
-      {"EnableSystemCommand",
-       [](HWND w) { return Of(kiv::EnableSystemCommand(w, kiv::SystemCommand::CLOSE, false)); }, Of(false)},
-      {"InsertSystemCommand",
-       [](HWND w) { return Of(kiv::InsertSystemCommand(w, kiv::SystemCommand::CLOSE, 0)); }, Of(0)},
       // Geometry and limits.
       {"SizeTo", [](HWND w) { return Of(kiv::SizeTo(w, 800, 600, true)); }, Of(SIZE{0, 0})},
       {"MoveTo", [](HWND w) { return Of(kiv::MoveTo(w, -8, -8, false)); }, Of(POINT{0, 0})},
@@ -88,20 +89,21 @@ std::vector<Case> Operations() {
       {"GetMinHeight", [](HWND w) { return Of(kiv::GetMinHeight(w)); }, Of(0)},
       {"GetMaxWidth", [](HWND w) { return Of(kiv::GetMaxWidth(w)); }, Of(0)},
       {"GetMaxHeight", [](HWND w) { return Of(kiv::GetMaxHeight(w)); }, Of(0)},
-      {"limit setters", Nothing([](HWND w) {
+      {"limit setters",
+       Nothing([](HWND w) {
          kiv::SetMinWidth(w, 1);
          kiv::SetMinHeight(w, 1);
          kiv::SetMaxWidth(w, 1);
          kiv::SetMaxHeight(w, 1);
        }),
        {}},
-      {"popup setters", Nothing([](HWND w) {
+      {"popup setters",
+       Nothing([](HWND w) {
          kiv::SetPopupFormSize(w, 1, 1);
          kiv::SetPopupFormPosition(w, 1, 1);
        }),
        {}},
-      {"GetMaximizedAdjustedBorderWidth", [](HWND w) { return Of(kiv::GetMaximizedAdjustedBorderWidth(w)); },
-       Of(0)},
+      {"GetMaximizedAdjustedBorderWidth", [](HWND w) { return Of(kiv::GetMaximizedAdjustedBorderWidth(w)); }, Of(0)},
       // Without a window rectangle the form counts as lying at the origin,
       // on the primary monitor.
       {"GetMonitorInformation", [](HWND w) { return EdgesOf(kiv::GetMonitorInformation(w).rcMonitor); },
@@ -114,7 +116,8 @@ std::vector<Case> Operations() {
        {static_cast<long>(sizeof(MONITORINFO)), MONITORINFOF_PRIMARY, 0, 0}},
       {"GetWorkspaceRect", [](HWND w) { return EdgesOf(kiv::GetWorkspaceRect(w)); }, EdgesOf(primary.rcWork)},
       // Frame areas, transparency, icon and glass.
-      {"area setters", Nothing([](HWND w) {
+      {"area setters",
+       Nothing([](HWND w) {
          kiv::SetAsTitleBarAreas(w, 1, 2);
          kiv::SetAsNonBorderAreas(w, 1, 2);
          kiv::SetAsSystemMenuIconAreas(w, 1, 2);
@@ -123,7 +126,8 @@ std::vector<Case> Operations() {
       {"SetTransparency", [](HWND w) { return Of(kiv::SetTransparency(w, 100)); }, Of(false)},
       {"GetTransparency", [](HWND w) { return Of(kiv::GetTransparency(w)); }, Of(0)},
       {"SetFormIcon", [](HWND w) { return Of(kiv::SetFormIcon(w, kIconPath)); }, Of(false)},
-      {"SetAeroGlass", Nothing([](HWND w) {
+      {"SetAeroGlass",
+       Nothing([](HWND w) {
          kiv::SetAeroGlass(w, false);
          kiv::SetAeroGlass(w, true);
        }),
@@ -131,16 +135,14 @@ std::vector<Case> Operations() {
       // Lookups below a window.
       {"GetBrowserWindowHandle", [pid](HWND w) { return HandleOf(kiv::GetBrowserWindowHandle(w, pid)); },
        HandleOf(nullptr)},
-      {"GetWidgetWindowHandle", [](HWND w) { return HandleOf(kiv::GetWidgetWindowHandle(w)); },
-       HandleOf(nullptr)},
-      {"GetRendererWindowHandle", [](HWND w) { return HandleOf(kiv::GetRendererWindowHandle(w)); },
-       HandleOf(nullptr)},
+      {"GetWidgetWindowHandle", [](HWND w) { return HandleOf(kiv::GetWidgetWindowHandle(w)); }, HandleOf(nullptr)},
+      {"GetRendererWindowHandle", [](HWND w) { return HandleOf(kiv::GetRendererWindowHandle(w)); }, HandleOf(nullptr)},
   };
   for (int command = 999; command <= 1006; ++command) {
-    cases.push_back({"DoSystemCommand", [command](HWND w) {
-                       return Of(kiv::DoSystemCommand(w, static_cast<kiv::SystemCommand>(command), true));
-                     },
-                     Of(0)});
+    cases.push_back(
+        {"DoSystemCommand",
+         [command](HWND w) { return Of(kiv::DoSystemCommand(w, static_cast<kiv::SystemCommand>(command), true)); },
+         Of(0)});
   }
   return cases;
 }
@@ -154,8 +156,8 @@ int RunEveryOperation(const std::vector<HWND>& handles) {
       Edges got = each.call(handle);
       if (got == each.failure) continue;
       ++wrong;
-      std::fprintf(stderr, "%s on %p gave %ld, %ld, %ld, %ld\n", each.name, static_cast<void*>(handle), got[0],
-                   got[1], got[2], got[3]);
+      std::fprintf(stderr, "%s on %p gave %ld, %ld, %ld, %ld\n", each.name, static_cast<void*>(handle), got[0], got[1],
+                   got[2], got[3]);
     }
   }
   return wrong;

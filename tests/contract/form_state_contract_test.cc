@@ -139,8 +139,13 @@ TEST(FormStateContract, StateIsReadFromThePlacementAndTheMonitor) {
       {"maximised popup", WS_POPUP, unplaced, SW_SHOWMAXIMIZED, false, true, kiv::MAXIMIZED},
       {"popup over the monitor", WS_POPUP | WS_VISIBLE, monitor, 0, false, true, kiv::FULLSCREEN},
       {"framed over the monitor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, monitor, 0, false, true, kiv::FULLSCREEN},
-      {"a pixel short", WS_POPUP | WS_VISIBLE, {monitor[0], monitor[1], monitor[2] - 1, monitor[3]}, 0, false,
-       false, kiv::NORMAL},
+      {"a pixel short",
+       WS_POPUP | WS_VISIBLE,
+       {monitor[0], monitor[1], monitor[2] - 1, monitor[3]},
+       0,
+       false,
+       false,
+       kiv::NORMAL},
       {"minimised", WS_OVERLAPPEDWINDOW, unplaced, SW_SHOWMINIMIZED, false, false, kiv::MINIMIZED},
       {"hidden", WS_OVERLAPPEDWINDOW, unplaced, 0, false, false, kiv::NORMAL},
       {"hidden maximised", WS_OVERLAPPEDWINDOW, unplaced, SW_SHOWMAXIMIZED, true, false, kiv::MAXIMIZED},
@@ -167,7 +172,7 @@ TEST(FormStateContract, TopMostReadsAsTheWin32Flag) {
   HWND other = forms.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   EXPECT_EQ(kiv::IsTopMost(form), 0);
   EXPECT_NE(kiv::SetTopMost(form, true), 0);
-  EXPECT_EQ(kiv::IsTopMost(form), 8);  // WS_EX_TOPMOST as it is, not 1
+  EXPECT_EQ(kiv::IsTopMost(form), 8);       // WS_EX_TOPMOST as it is, not 1
   EXPECT_TRUE(kiv::IsFormActivated(form));  // SetWindowPos activates it
   EXPECT_NE(kiv::SetTopMost(form, false), 0);
   EXPECT_EQ(kiv::IsTopMost(form), 0);

@@ -66,7 +66,7 @@ TEST_F(AttachTest, RefusesWhatIsNoFormOfTheCallersOwn) {
   Windows other = Make();
   EXPECT_FALSE(kiv::host::Attach(nullptr, nullptr, nullptr));
   EXPECT_FALSE(kiv::host::Attach(reinterpret_cast<HWND>(0x7FFF0), windows.browser, nullptr));
-  EXPECT_FALSE(kiv::host::Attach(windows.form, other.browser, nullptr));   // not inside the form
+  EXPECT_FALSE(kiv::host::Attach(windows.form, other.browser, nullptr));  // not inside the form
   EXPECT_FALSE(kiv::host::Attach(windows.form, windows.browser, other.renderer));
   EXPECT_FALSE(kiv::host::Attach(windows.form, nullptr, nullptr));
   // Nothing was changed by the refusals.
@@ -142,9 +142,7 @@ TEST_F(AttachTest, TwoFormsKeepApart) {
   EXPECT_EQ(kiv::GetSize(first.form).cx, 640);
   EXPECT_EQ(kiv::GetSize(second.form).cx, 500);
   // The menu is tracked only for a window of the form's own.
-  EXPECT_EQ(SendMessageW(first.renderer, kiv::FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(second.renderer),
-                         0),
-            0);
+  EXPECT_EQ(SendMessageW(first.renderer, kiv::FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(second.renderer), 0), 0);
 
   kiv::host::Detach(first.form);
   EXPECT_EQ(kiv::GetMaxWidth(first.browser), 0);

@@ -36,15 +36,16 @@ class HostFuzzer {
     FuzzMessage next = {windows_[Below(windows_.size())], 0, Value(), static_cast<LPARAM>(Value())};
     if (Below(3) != 0) {
       // Every number around and within the protocol's range, used or not.
-      next.message = kiv::kFirstFormMessage - 2 + static_cast<UINT>(Below(kiv::kLastFormMessage - kiv::kFirstFormMessage + 5));
+      next.message =
+          kiv::kFirstFormMessage - 2 + static_cast<UINT>(Below(kiv::kLastFormMessage - kiv::kFirstFormMessage + 5));
       // A menu tracked for one of the host's own windows waits for the user;
       // FM_TERMINATE would end the run.
       if (next.message == kiv::FM_TRACK_SYSTEM_MENU && IsOwn(next.wparam)) next.wparam ^= 0x40000000;
       if (next.message == kiv::FM_TERMINATE) next.message = kiv::FM_GET_SIZE;
       return next;
     }
-    static const UINT kStandard[] = {WM_NCHITTEST, WM_SIZE, WM_SYSCOMMAND, WM_CANCELMODE,
-                                     WM_SETICON,   WM_INITMENUPOPUP, WM_DESTROY, WM_NCDESTROY};
+    static const UINT kStandard[] = {WM_NCHITTEST, WM_SIZE,          WM_SYSCOMMAND, WM_CANCELMODE,
+                                     WM_SETICON,   WM_INITMENUPOPUP, WM_DESTROY,    WM_NCDESTROY};
     next.message = kStandard[Below(forged_ends_ ? 8 : 6)];
     if (next.message == WM_SYSCOMMAND) {
       // The commands that end or hold the host (closing it, and the modal

@@ -44,8 +44,8 @@ class HostFuzzTest : public ::testing::Test {
     for (const kiv_host::Options& options : {kiv_host::Options{}, framed}) {
       hosts_.push_back(std::make_unique<kiv_host::ReferenceHost>(options));
       ASSERT_TRUE(hosts_.back()->Create());
-      for (HWND window : {hosts_.back()->main_window(), hosts_.back()->browser_window(),
-                          hosts_.back()->widget_window(), hosts_.back()->renderer_window()}) {
+      for (HWND window : {hosts_.back()->main_window(), hosts_.back()->browser_window(), hosts_.back()->widget_window(),
+                          hosts_.back()->renderer_window()}) {
         windows_.push_back(window);
       }
     }

@@ -43,15 +43,15 @@ TEST_P(HostSizingTest, SizeToKeepsTheKeptLimitsAndAnswersWhatWasReached) {
   EXPECT_EQ(read.cy, c.expected_height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostSizingTest,
-    ::testing::Values(SizingCase{"NoLimits", 0, 0, 0, 0, 640, 480, 640, 480},
-                      SizingCase{"BelowTheMinimum", 1000, 700, 0, 0, 800, 600, 1000, 700},
-                      SizingCase{"AboveTheMaximum", 0, 0, 700, 500, 900, 650, 700, 500},
-                      SizingCase{"MinimumWinsOverALowerMaximum", 800, 0, 600, 0, 700, 400, 800, 400},
-                      SizingCase{"NegativeLimitsAreNone", -5, -5, -5, -5, 300, 200, 300, 200},
-                      SizingCase{"NegativeSizeIsNone", 0, 0, 0, 0, -20, -30, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HostSizingTest,
+                         ::testing::Values(SizingCase{"NoLimits", 0, 0, 0, 0, 640, 480, 640, 480},
+                                           SizingCase{"BelowTheMinimum", 1000, 700, 0, 0, 800, 600, 1000, 700},
+                                           SizingCase{"AboveTheMaximum", 0, 0, 700, 500, 900, 650, 700, 500},
+                                           SizingCase{"MinimumWinsOverALowerMaximum", 800, 0, 600, 0, 700, 400, 800,
+                                                      400},
+                                           SizingCase{"NegativeLimitsAreNone", -5, -5, -5, -5, 300, 200, 300, 200},
+                                           SizingCase{"NegativeSizeIsNone", 0, 0, 0, 0, -20, -30, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostTest, LimitsReadBackAsKeptWholeThirtyTwoBitValues) {
   MakeHost();

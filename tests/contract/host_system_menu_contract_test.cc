@@ -74,8 +74,7 @@ TEST_F(HostTest, SystemMenuIsNotShownForAWindowThatIsNotTheHosts) {
   RecordingClass other_class;
   HWND other = other_class.Create(WS_POPUP);
   ASSERT_NE(other, nullptr);
-  EXPECT_EQ(SendMessageW(renderer(), kiv::FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(other),
-                         kiv::PackPair(10, 10)),
+  EXPECT_EQ(SendMessageW(renderer(), kiv::FM_TRACK_SYSTEM_MENU, reinterpret_cast<WPARAM>(other), kiv::PackPair(10, 10)),
             0);
   EXPECT_EQ(SendMessageW(renderer(), kiv::FM_TRACK_SYSTEM_MENU, 0, kiv::PackPair(10, 10)), 0);
   EXPECT_TRUE(other_class.Messages(WM_INITMENUPOPUP, WM_INITMENUPOPUP).empty());

@@ -49,8 +49,7 @@ TEST_P(HostWindowsTest, LibraryFindsEveryWindowAndTheForm) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HostWindowsTest,
                          ::testing::Values(Layout{"BrowserInsideMain", false, false},
-                                           Layout{"BrowserTopLevel", true, false},
-                                           Layout{"KivModule", false, true}),
+                                           Layout{"BrowserTopLevel", true, false}, Layout{"KivModule", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostTest, KivModuleMainWindowIsNotFoundByTheMainClass) {

@@ -45,34 +45,29 @@ struct Operation {
 std::vector<Operation> Operations() {
   using kiv::SystemCommand;
   return {
-      {"GetSize", kiv::FM_GET_SIZE, kiv::PackPair(800, 600),
-       [](HWND w) { return Text(kiv::GetSize(w)); }, "800x600", "0x0"},
-      {"GetPosition", kiv::FM_GET_POSITION, kiv::PackPair(-8, 20),
-       [](HWND w) { return Text(kiv::GetPosition(w)); }, "-8,20", "0,0"},
-      {"SizeTo", kiv::FM_SIZE_TO, kiv::PackPair(1000, 700),
-       [](HWND w) { return Text(kiv::SizeTo(w, 640, 480, true)); }, "1000x700", "0x0"},
-      {"MoveTo", kiv::FM_MOVE_TO, kiv::PackPair(5, 6),
-       [](HWND w) { return Text(kiv::MoveTo(w, 1, 2, false)); }, "5,6", "0,0"},
-      {"GetMinWidth", kiv::FM_GET_MIN_WIDTH, 320, [](HWND w) { return Text(kiv::GetMinWidth(w)); },
-       "320", "0"},
-      {"GetMaxHeight", kiv::FM_GET_MAX_HEIGHT, 70000,
-       [](HWND w) { return Text(kiv::GetMaxHeight(w)); }, "70000", "0"},
+      {"GetSize", kiv::FM_GET_SIZE, kiv::PackPair(800, 600), [](HWND w) { return Text(kiv::GetSize(w)); }, "800x600",
+       "0x0"},
+      {"GetPosition", kiv::FM_GET_POSITION, kiv::PackPair(-8, 20), [](HWND w) { return Text(kiv::GetPosition(w)); },
+       "-8,20", "0,0"},
+      {"SizeTo", kiv::FM_SIZE_TO, kiv::PackPair(1000, 700), [](HWND w) { return Text(kiv::SizeTo(w, 640, 480, true)); },
+       "1000x700", "0x0"},
+      {"MoveTo", kiv::FM_MOVE_TO, kiv::PackPair(5, 6), [](HWND w) { return Text(kiv::MoveTo(w, 1, 2, false)); }, "5,6",
+       "0,0"},
+      {"GetMinWidth", kiv::FM_GET_MIN_WIDTH, 320, [](HWND w) { return Text(kiv::GetMinWidth(w)); }, "320", "0"},
+      {"GetMaxHeight", kiv::FM_GET_MAX_HEIGHT, 70000, [](HWND w) { return Text(kiv::GetMaxHeight(w)); }, "70000", "0"},
       {"GetMaximizedAdjustedBorderWidth", kiv::FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH, 8,
        [](HWND w) { return Text(kiv::GetMaximizedAdjustedBorderWidth(w)); }, "8", "0"},
-      {"GetTransparency", kiv::FM_GET_TRANSPARENCY, -1,
-       [](HWND w) { return Text(kiv::GetTransparency(w)); }, "-1", "0"},
-      {"SetTransparency", kiv::FM_SET_TRANSPARENCY, 1,
-       [](HWND w) { return Text(kiv::SetTransparency(w, 128)); }, "true", "false"},
-      {"Terminate", kiv::FM_TERMINATE, 1, [](HWND w) { return Text(kiv::Terminate(w)); }, "true",
-       "false"},
+      {"GetTransparency", kiv::FM_GET_TRANSPARENCY, -1, [](HWND w) { return Text(kiv::GetTransparency(w)); }, "-1",
+       "0"},
+      {"SetTransparency", kiv::FM_SET_TRANSPARENCY, 1, [](HWND w) { return Text(kiv::SetTransparency(w, 128)); },
+       "true", "false"},
+      {"Terminate", kiv::FM_TERMINATE, 1, [](HWND w) { return Text(kiv::Terminate(w)); }, "true", "false"},
       {"TrackSystemMenu", kiv::FM_TRACK_SYSTEM_MENU, 77,
        [](HWND w) { return Text(kiv::TrackSystemMenu(w, 1, 2, nullptr)); }, "77", "0"},
       {"EnableSystemCommand", kiv::FM_ENABLE_SYSTEM_COMMAND, 1,
-       [](HWND w) { return Text(kiv::EnableSystemCommand(w, SystemCommand::CLOSE, true)); },
-       "true", "false"},
+       [](HWND w) { return Text(kiv::EnableSystemCommand(w, SystemCommand::CLOSE, true)); }, "true", "false"},
       {"DoSystemCommand", WM_SYSCOMMAND, 5,
-       [](HWND w) { return Text(kiv::DoSystemCommand(w, SystemCommand::RESTORE, false)); }, "5",
-       "0"},
+       [](HWND w) { return Text(kiv::DoSystemCommand(w, SystemCommand::RESTORE, false)); }, "5", "0"},
   };
 }
 
@@ -169,8 +164,7 @@ TEST(RobustFaultsContract, AChildProcessSendingToABusyHostWaitsUntilTheHostAnswe
   EXPECT_EQ(WaitForSingleObject(child.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT))
       << "the child did not wait for the answer";
   EXPECT_TRUE(host.Messages(kiv::FM_GET_SIZE, kiv::FM_GET_SIZE).empty());
-  for (int slice = 0; slice < 30000 && WaitForSingleObject(child.hProcess, 1) == WAIT_TIMEOUT;
-       ++slice) {
+  for (int slice = 0; slice < 30000 && WaitForSingleObject(child.hProcess, 1) == WAIT_TIMEOUT; ++slice) {
     PumpMessages();
   }
   DWORD code = 0;
@@ -235,8 +229,7 @@ TEST(RobustFaultsContract, AnExecutablePathLongerThanMaxPathGivesEmptyDirectorie
     // Wine (8.0) starts no program whose path exceeds MAX_PATH, with or without
     // \\?\ (error 2, or 3 through the command line); Linux and Windows with
     // long paths enabled do.
-    GTEST_SKIP() << "this platform starts no program at a path this long (error "
-                 << GetLastError() << ")";
+    GTEST_SKIP() << "this platform starts no program at a path this long (error " << GetLastError() << ")";
   }
   EXPECT_EQ(code, 10);
 }

@@ -44,8 +44,7 @@ RecordingClass::~RecordingClass() {
 HWND RecordingClass::Create(DWORD style, HWND parent, DWORD ex_style, RECT rect) {
   creating = this;
   HWND window = CreateWindowExW(ex_style, name_.c_str(), L"kiv test", style, rect.left, rect.top,
-                                rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, nullptr,
-                                nullptr);
+                                rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
   creating = nullptr;
   if (window != nullptr) {
     windows_.push_back(window);
@@ -95,14 +94,12 @@ std::map<std::string, ChildRole>& ChildRoles() {
 int RunChild(const std::string& role, const std::wstring& arguments) {
   wchar_t executable[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, executable, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(executable) + L"\" --child=" +
-                         std::wstring(role.begin(), role.end());
+  std::wstring command = L"\"" + std::wstring(executable) + L"\" --child=" + std::wstring(role.begin(), role.end());
   if (!arguments.empty()) command += L" " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(executable, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!CreateProcessW(executable, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return -1;
   }
   WaitForSingleObject(process.hProcess, INFINITE);

@@ -65,10 +65,9 @@ std::map<std::string, ChildRole>& ChildRoles();
 struct ChildRoleRegistration {
   ChildRoleRegistration(const char* name, ChildRole role) { ChildRoles()[name] = role; }
 };
-#define KIV_CHILD_ROLE(name)                                                        \
-  static int ChildRole_##name([[maybe_unused]] int argc, [[maybe_unused]] wchar_t** argv); \
-  static ::kiv_test::ChildRoleRegistration child_role_registration_##name(#name, \
-                                                                          &ChildRole_##name); \
+#define KIV_CHILD_ROLE(name)                                                                         \
+  static int ChildRole_##name([[maybe_unused]] int argc, [[maybe_unused]] wchar_t** argv);           \
+  static ::kiv_test::ChildRoleRegistration child_role_registration_##name(#name, &ChildRole_##name); \
   static int ChildRole_##name([[maybe_unused]] int argc, [[maybe_unused]] wchar_t** argv)
 
 }  // namespace kiv_test

@@ -77,9 +77,8 @@ TEST(SystemMenuContract, EveryRemovedCommandCanBePutBack) {
     SystemCommand command;
     UINT id;
   } kStandard[] = {
-      {SystemCommand::RESTORE, SC_RESTORE},   {SystemCommand::MOVE, SC_MOVE},
-      {SystemCommand::SIZE, SC_SIZE},         {SystemCommand::MINIMIZE, SC_MINIMIZE},
-      {SystemCommand::MAXIMIZE, SC_MAXIMIZE}, {SystemCommand::CLOSE, SC_CLOSE},
+      {SystemCommand::RESTORE, SC_RESTORE},   {SystemCommand::MOVE, SC_MOVE},         {SystemCommand::SIZE, SC_SIZE},
+      {SystemCommand::MINIMIZE, SC_MINIMIZE}, {SystemCommand::MAXIMIZE, SC_MAXIMIZE}, {SystemCommand::CLOSE, SC_CLOSE},
   };
   constexpr size_t kCount = sizeof kStandard / sizeof kStandard[0];
   RecordingClass host;

@@ -158,7 +158,7 @@ TEST(Win32FocusContract, HidingAWindowTakesTheFocusOnlyFromTheWindowItself) {
   EXPECT_EQ(GetFocus(), button);  // inside a hidden window, focused still
   ShowWindow(panel, SW_SHOW);
   ShowWindow(button, SW_HIDE);
-  EXPECT_EQ(GetFocus(), panel);  // back to the parent
+  EXPECT_EQ(GetFocus(), panel);        // back to the parent
   EXPECT_EQ(SetFocus(button), panel);  // a hidden window may take it
   EXPECT_EQ(GetFocus(), button);
   EnableWindow(button, FALSE);

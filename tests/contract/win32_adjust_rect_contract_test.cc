@@ -37,12 +37,12 @@ TEST_P(AdjustWindowRectTest, TheWindowItGivesHasTheClientAreaAskedFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, AdjustWindowRectTest,
-    testing::Values(StyleCase{"OverlappedWindow", WS_OVERLAPPEDWINDOW, 0},
-                    StyleCase{"Popup", WS_POPUP, 0},
-                    StyleCase{"PopupWithBorder", WS_POPUP | WS_BORDER, 0},
-                    StyleCase{"CaptionWithoutSizing", WS_CAPTION | WS_SYSMENU, 0},
-                    StyleCase{"ToolWindow", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW}),
-    [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+                         testing::Values(StyleCase{"OverlappedWindow", WS_OVERLAPPEDWINDOW, 0},
+                                         StyleCase{"Popup", WS_POPUP, 0},
+                                         StyleCase{"PopupWithBorder", WS_POPUP | WS_BORDER, 0},
+                                         StyleCase{"CaptionWithoutSizing", WS_CAPTION | WS_SYSMENU, 0},
+                                         StyleCase{"ToolWindow", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW}),
+                         [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
 
 TEST(AdjustWindowRectContract, APopupHasNoFrameAndAMenuAddsItsBar) {
   RECT popup = {10, 20, 30, 40};

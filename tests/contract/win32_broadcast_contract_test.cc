@@ -19,9 +19,7 @@ using kiv_test::RecordingClass;
 
 const HWND kBroadcastHandles[] = {HWND_BROADCAST, reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1))};
 
-std::wstring Name(HWND handle) {
-  return handle == HWND_BROADCAST ? L"HWND_BROADCAST" : L"(HWND)-1";
-}
+std::wstring Name(HWND handle) { return handle == HWND_BROADCAST ? L"HWND_BROADCAST" : L"(HWND)-1"; }
 
 // The windows among `windows` that received `message`, once each or more.
 std::vector<HWND> Receivers(const RecordingClass& windows, UINT message) {

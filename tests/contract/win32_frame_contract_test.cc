@@ -41,9 +41,7 @@ std::vector<UINT> Sequence(const RecordingClass& windows) {
       case WM_CREATE:
       case WM_SIZE:
       case WM_MOVE:
-      case WM_WINDOWPOSCHANGED:
-        sequence.push_back(each.message);
-        break;
+      case WM_WINDOWPOSCHANGED: sequence.push_back(each.message); break;
     }
   }
   return sequence;
@@ -58,7 +56,8 @@ TEST(Win32FrameContract, CreatingAWindowAsksForItsLimitsAndItsClientAreaBeforeWm
   // An overlapped window hears its size and place only when first shown.
   const Case cases[] = {
       {"overlapped", WS_OVERLAPPED, {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}},
-      {"sizable popup", WS_POPUP | WS_THICKFRAME,
+      {"sizable popup",
+       WS_POPUP | WS_THICKFRAME,
        {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}},
       {"popup", WS_POPUP | WS_CAPTION, {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}},
   };

@@ -141,8 +141,8 @@ std::string AnimatedCursor(const std::vector<std::string>& frames, bool with_hea
   PutDword(header, 0, 36);
   PutDword(header, 4, static_cast<uint32_t>(frames.size()));  // frames
   PutDword(header, 8, static_cast<uint32_t>(frames.size()));  // steps
-  PutDword(header, 28, 10);                                    // display rate, in 1/60 s
-  PutDword(header, 32, 1);                                     // AF_ICON
+  PutDword(header, 28, 10);                                   // display rate, in 1/60 s
+  PutDword(header, 32, 1);                                    // AF_ICON
   std::string icons = "fram";
   for (const std::string& frame : frames) icons += Chunk("icon", frame);
   std::string body = "ACON" + (with_header ? Chunk("anih", header) : "") + Chunk("LIST", icons);

@@ -59,9 +59,12 @@ TEST(Win32MenuContract, SystemMenuHasTheStandardItemsInTheirOrder) {
     const wchar_t* text;
     HBITMAP bitmap;
   } kStandard[] = {
-      {SC_RESTORE, L"&Restore", HBMMENU_POPUP_RESTORE},    {SC_MOVE, L"&Move", nullptr},
-      {SC_SIZE, L"&Size", nullptr},                          {SC_MINIMIZE, L"Mi&nimize", HBMMENU_POPUP_MINIMIZE},
-      {SC_MAXIMIZE, L"Ma&ximize", HBMMENU_POPUP_MAXIMIZE}, {SC_CLOSE, L"&Close\tAlt+F4", HBMMENU_POPUP_CLOSE},
+      {SC_RESTORE, L"&Restore", HBMMENU_POPUP_RESTORE},
+      {SC_MOVE, L"&Move", nullptr},
+      {SC_SIZE, L"&Size", nullptr},
+      {SC_MINIMIZE, L"Mi&nimize", HBMMENU_POPUP_MINIMIZE},
+      {SC_MAXIMIZE, L"Ma&ximize", HBMMENU_POPUP_MAXIMIZE},
+      {SC_CLOSE, L"&Close\tAlt+F4", HBMMENU_POPUP_CLOSE},
   };
   RecordingClass host;
   HWND window = host.Create();
@@ -176,11 +179,11 @@ TEST(Win32MenuContract, InsertGoesBeforeAPositionOrAnIdentifier) {
     BOOL by_position;
     UINT id;
   } kInserts[] = {
-      {50, TRUE, 200},          // past the end: appended
-      {kNoItem, TRUE, 201},     // -1: appended
-      {101, FALSE, 202},        // before the item with identifier 101
-      {999, FALSE, 203},        // an identifier found nowhere: appended
-      {0, TRUE, 204},           // first
+      {50, TRUE, 200},       // past the end: appended
+      {kNoItem, TRUE, 201},  // -1: appended
+      {101, FALSE, 202},     // before the item with identifier 101
+      {999, FALSE, 203},     // an identifier found nowhere: appended
+      {0, TRUE, 204},        // first
   };
   for (const auto& each : kInserts) {
     info.wID = each.id;

@@ -28,14 +28,12 @@ TEST_P(LstrcpynTest, CopiesAtMostSizeLessOneAndTerminates) {
   EXPECT_EQ(std::wstring(buffer), std::wstring(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LstrcpynTest,
-    testing::Values(CopyCase{"Fits", L"KIVCLIENT1C", 16, L"KIVCLIENT1C"},
-                    CopyCase{"Cut", L"KIVCLIENT1C", 5, L"KIVC"},
-                    CopyCase{"ExactRoom", L"abc", 4, L"abc"},
-                    CopyCase{"OneUnitOfRoom", L"abc", 1, L""},
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LstrcpynTest,
+    testing::Values(CopyCase{"Fits", L"KIVCLIENT1C", 16, L"KIVCLIENT1C"}, CopyCase{"Cut", L"KIVCLIENT1C", 5, L"KIVC"},
+                    CopyCase{"ExactRoom", L"abc", 4, L"abc"}, CopyCase{"OneUnitOfRoom", L"abc", 1, L""},
                     // Size 0 writes nothing, not even the terminator.
-                    CopyCase{"NoRoom", L"abc", 0, L"###############"},
-                    CopyCase{"Empty", L"", 8, L""},
+                    CopyCase{"NoRoom", L"abc", 0, L"###############"}, CopyCase{"Empty", L"", 8, L""},
                     CopyCase{"NegativeSizeCopiesAll", L"abcdef", -1, L"abcdef"}),
     [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 

@@ -20,7 +20,7 @@ TEST(Win32WindowTreeContract, ParentsOwnersAndRootsOfEachKindOfWindow) {
   HWND child = windows.Create(WS_CHILD, top, 0, {0, 0, 10, 10});
   HWND grandchild = windows.Create(WS_CHILD, child, 0, {0, 0, 10, 10});
   HWND popup = windows.Create(WS_POPUP, top);
-  HWND owned = windows.Create(WS_OVERLAPPEDWINDOW, popup);  // owned, but no popup
+  HWND owned = windows.Create(WS_OVERLAPPEDWINDOW, popup);     // owned, but no popup
   HWND popup_of_child = windows.Create(WS_POPUP, grandchild);  // owned by the child's root
   HWND child_popup = windows.Create(WS_CHILD | WS_POPUP, top);
   HWND child_of_desktop = windows.Create(WS_CHILD, desktop, 0, {0, 0, 10, 10});
@@ -61,8 +61,7 @@ TEST(Win32WindowTreeContract, GwlpHwndParentChangesTheOwnerOrTheParent) {
   HWND owned = windows.Create(WS_OVERLAPPEDWINDOW, popup);
   HWND child = windows.Create(WS_CHILD | WS_VISIBLE, top, 0, {10, 10, 20, 20});
   // A top-level window: the owner, taken as it is.
-  EXPECT_EQ(reinterpret_cast<HWND>(SetWindowLongPtrW(owned, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(top))),
-            popup);
+  EXPECT_EQ(reinterpret_cast<HWND>(SetWindowLongPtrW(owned, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(top))), popup);
   EXPECT_EQ(GetWindow(owned, GW_OWNER), top);
   EXPECT_EQ(reinterpret_cast<HWND>(SetWindowLongPtrW(owned, GWLP_HWNDPARENT, 0)), top);
   EXPECT_EQ(GetWindow(owned, GW_OWNER), nullptr);
@@ -126,7 +125,8 @@ TEST(Win32WindowTreeContract, MessageOnlyWindowsHaveAHiddenParentOfTheirOwn) {
   EXPECT_EQ(GetAncestor(parent, GA_PARENT), nullptr);
   EXPECT_EQ(GetParent(message_only), nullptr);
   EXPECT_EQ(GetAncestor(message_only, GA_ROOT), message_only);
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(message_only, GWL_STYLE)), static_cast<DWORD>(WS_CAPTION | WS_CLIPSIBLINGS));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(message_only, GWL_STYLE)),
+            static_cast<DWORD>(WS_CAPTION | WS_CLIPSIBLINGS));
   // Never shown, never active, never enumerated; found by name all the same.
   ShowWindow(message_only, SW_SHOW);
   EXPECT_FALSE(IsWindowVisible(message_only));

@@ -177,8 +177,8 @@ TEST(Win32ActivationContract, AWindowOfAnotherThreadTakesTheForegroundFromThisTh
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(GetActiveWindow(), mine);
   EXPECT_TRUE(SetForegroundWindow(other.window()));
-  EXPECT_TRUE(kiv_test::Eventually(
-      [&] { return GetForegroundWindow() == other.window() && GetActiveWindow() == nullptr; }));
+  EXPECT_TRUE(
+      kiv_test::Eventually([&] { return GetForegroundWindow() == other.window() && GetActiveWindow() == nullptr; }));
 }
 
 TEST(Win32PositionContract, TopMostFollowsTheInsertAfterArgumentUnlessTheZOrderIsKept) {
@@ -190,8 +190,8 @@ TEST(Win32PositionContract, TopMostFollowsTheInsertAfterArgumentUnlessTheZOrderI
     bool top_most;
   };
   const Step steps[] = {
-      {HWND_TOPMOST, 0, true},     {HWND_TOP, 0, true},         {HWND_NOTOPMOST, 0, false},
-      {HWND_TOPMOST, SWP_NOZORDER, false}, {HWND_TOPMOST, 0, true}, {HWND_BOTTOM, 0, false},
+      {HWND_TOPMOST, 0, true}, {HWND_TOP, 0, true},     {HWND_NOTOPMOST, 0, false}, {HWND_TOPMOST, SWP_NOZORDER, false},
+      {HWND_TOPMOST, 0, true}, {HWND_BOTTOM, 0, false},
   };
   for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
     SCOPED_TRACE(i);

@@ -135,8 +135,8 @@ TEST_F(FormMonitorsTest, SystemMetricsDescribeTheScreenAndTheVirtualScreen) {
     int index;
     int value;
   } cases[] = {
-      {SM_CMONITORS, 3},         {SM_CXSCREEN, 1024},        {SM_CYSCREEN, 768},
-      {SM_XVIRTUALSCREEN, -800}, {SM_YVIRTUALSCREEN, -200},  {SM_CXVIRTUALSCREEN, 3104},
+      {SM_CMONITORS, 3},          {SM_CXSCREEN, 1024},        {SM_CYSCREEN, 768},
+      {SM_XVIRTUALSCREEN, -800},  {SM_YVIRTUALSCREEN, -200},  {SM_CXVIRTUALSCREEN, 3104},
       {SM_CYVIRTUALSCREEN, 1024}, {SM_CXMAXTRACK, 3104 + 12}, {SM_CYMAXTRACK, 1024 + 12},
   };
   for (const auto& each : cases) EXPECT_EQ(GetSystemMetrics(each.index), each.value) << each.index;

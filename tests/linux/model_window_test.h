@@ -19,8 +19,8 @@ class ModelWindowTest : public testing::Test {
     window_class.lpfnWndProc = &DefWindowProcW;
     window_class.lpszClassName = L"KivModelWindow";
     RegisterClassExW(&window_class);
-    window_ = CreateWindowExW(0, L"KivModelWindow", L"kiv", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                              nullptr, nullptr, nullptr);
+    window_ = CreateWindowExW(0, L"KivModelWindow", L"kiv", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                              nullptr, nullptr);
   }
   void TearDown() override { win32model::control::Reset(); }
 

@@ -38,12 +38,10 @@ void Start() {
   v8::Context::Scope context_scope(local);
   kiv::SetupKivObject(local->Global());
   kiv_script_test::DefineTakeMessages(isolate, local);
-  v8::Local<v8::String> source =
-      v8::String::NewFromUtf8(isolate, kiv_script_test::kHostileCorpus).ToLocalChecked();
+  v8::Local<v8::String> source = v8::String::NewFromUtf8(isolate, kiv_script_test::kHostileCorpus).ToLocalChecked();
   v8::Script::Compile(local, source).ToLocalChecked()->Run(local).ToLocalChecked();
   v8::Local<v8::Value> code =
-      v8::Script::Compile(local, v8::String::NewFromUtf8Literal(isolate,
-                                                               "(bytes) => hostile.fromBytes(bytes)"))
+      v8::Script::Compile(local, v8::String::NewFromUtf8Literal(isolate, "(bytes) => hostile.fromBytes(bytes)"))
           .ToLocalChecked()
           ->Run(local)
           .ToLocalChecked();
@@ -70,9 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   v8::Local<v8::Value> violations =
-      result.As<v8::Object>()
-          ->Get(local, v8::String::NewFromUtf8Literal(isolate, "violations"))
-          .ToLocalChecked();
+      result.As<v8::Object>()->Get(local, v8::String::NewFromUtf8Literal(isolate, "violations")).ToLocalChecked();
   if (violations.As<v8::Array>()->Length() > 0) {
     v8::String::Utf8Value text(isolate, violations);
     std::fprintf(stderr, "violations: %s\n", *text ? *text : "?");

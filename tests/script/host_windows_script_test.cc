@@ -53,8 +53,8 @@ class HostWindowsTest : public ScriptTest {
   // (0: this process); what creating it received is dropped.
   static HWND RecordingWindow(DWORD process_id) {
     win32model::control::SetCreatingProcessId(process_id);
-    HWND window = CreateWindowExW(0, kRecordingClass, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300,
-                                  200, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, kRecordingClass, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 400, 300,
+                                  nullptr, nullptr, nullptr, nullptr);
     win32model::control::SetCreatingProcessId(0);
     received.clear();
     return window;
@@ -85,11 +85,11 @@ constexpr DWORD kOtherProcess = 0x7AB0;
 // name `other`, and the member's fallback. Getters and setters have none:
 // they use the handles of kiv itself, the host's windows, whatever the
 // receiver.
-std::vector<std::pair<std::string, std::optional<std::string>>> EveryMemberOn(
-    const std::string& other, const std::string& icon) {
+std::vector<std::pair<std::string, std::optional<std::string>>> EveryMemberOn(const std::string& other,
+                                                                              const std::string& icon) {
   const std::string o = "Object.create(kiv, {topWindowHandle: {value: " + other +
-                        "}, browserWindowHandle: {value: " + other +
-                        "}, rendererWindowHandle: {value: " + other + "}})";
+                        "}, browserWindowHandle: {value: " + other + "}, rendererWindowHandle: {value: " + other +
+                        "}})";
   const std::string browser_only = "Object.create(kiv, {browserWindowHandle: {value: " + other + "}})";
   return {
       {o + ".restore(true)", "undefined"},
@@ -231,8 +231,7 @@ TEST_F(HostWindowsTest, APageCannotWidenWhatItMayActOn) {
       "kiv.close.call({topWindowHandle: " + parent_window + "})",
       // The receiver's ppid and singleProcess are the page's own data.
       "kiv.close.call({ppid: " + other_id + ", singleProcess: false, topWindowHandle: " + other + "})",
-      "Object.create(kiv, {ppid: {value: " + other_id + "}, topWindowHandle: {value: " + other +
-          "}}).close()",
+      "Object.create(kiv, {ppid: {value: " + other_id + "}, topWindowHandle: {value: " + other + "}}).close()",
       // A member bound to another receiver, or reached through a Proxy.
       "kiv.close.bind({ppid: " + other_id + ", topWindowHandle: " + other + "})()",
       "new Proxy(Object.create(kiv), {get: (t, k) => k === 'topWindowHandle' ? " + other + " : k === 'ppid' ? " +

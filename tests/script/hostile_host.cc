@@ -32,17 +32,15 @@ void TakeMessages(const v8::FunctionCallbackInfo<v8::Value>& info) {
 void CountMessagesOf(const Host& host) {
   for (Role role : {Role::kMain, Role::kBrowser, Role::kWidget, Role::kRenderer}) {
     HWND window = host.window(role);
-    Originals()[window] = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Counting)));
+    Originals()[window] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Counting)));
   }
 }
 
 void DefineTakeMessages(v8::Isolate* isolate, v8::Local<v8::Context> context) {
   v8::Local<v8::Function> function =
       v8::FunctionTemplate::New(isolate, TakeMessages)->GetFunction(context).ToLocalChecked();
-  context->Global()
-      ->Set(context, v8::String::NewFromUtf8Literal(isolate, "takeMessages"), function)
-      .Check();
+  context->Global()->Set(context, v8::String::NewFromUtf8Literal(isolate, "takeMessages"), function).Check();
 }
 
 }  // namespace kiv_script_test

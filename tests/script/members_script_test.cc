@@ -84,9 +84,9 @@ TEST_F(MembersTest, SystemMenuMembers) {
       {"kiv.showSystemMenu(10)", "undefined", {}},
       {"kiv.showSystemMenu(10.5, 20)", "undefined", {}},
       // The host's 32-bit answer comes back signed.
-      {"kiv.showSystemMenu(10, 20)", "-2147483647",
-       {{kRenderer, kiv::FM_TRACK_SYSTEM_MENU, Handle(kRenderer),
-         Pair(screen.x, screen.y)}}},
+      {"kiv.showSystemMenu(10, 20)",
+       "-2147483647",
+       {{kRenderer, kiv::FM_TRACK_SYSTEM_MENU, Handle(kRenderer), Pair(screen.x, screen.y)}}},
       {"kiv.deleteSystemCommand()", "false", {}},
       {"kiv.deleteSystemCommand('1000')", "false", {}},
       {"kiv.insertSystemCommand(1000)", "false", {}},
@@ -94,9 +94,9 @@ TEST_F(MembersTest, SystemMenuMembers) {
       // Unlike its neighbours, its checks fail to undefined.
       {"kiv.enableSystemCommand(1000)", "undefined", {}},
       {"kiv.enableSystemCommand(1000, 1)", "undefined", {}},
-      {"kiv.enableSystemCommand(1005, false)", "true",
-       {{kRenderer, kiv::FM_ENABLE_SYSTEM_COMMAND, SC_CLOSE, 0}}},
-      {"kiv.enableSystemCommand(1001, true, 'ignored')", "true",
+      {"kiv.enableSystemCommand(1005, false)", "true", {{kRenderer, kiv::FM_ENABLE_SYSTEM_COMMAND, SC_CLOSE, 0}}},
+      {"kiv.enableSystemCommand(1001, true, 'ignored')",
+       "true",
        {{kRenderer, kiv::FM_ENABLE_SYSTEM_COMMAND, SC_MOVE, 1}}},
   });
 }
@@ -109,36 +109,33 @@ TEST_F(MembersTest, FormMessagesWithoutGeometry) {
       {"kiv.setAsParentForm(false)", "undefined", {{kBrowser, kiv::FM_SET_PARENT_FORM, 0, 0}}},
       {"kiv.terminate()", "true", {{kMain, kiv::FM_TERMINATE, 0, 0}}},
       {"kiv.cancelMode()", "undefined", {{kMain, WM_CANCELMODE, 0, 0}}},
-      {"kiv.getMaximizedAdjustedBorderWidth()", "7",
-       {{kRenderer, kiv::FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH, 0, 0}}},
+      {"kiv.getMaximizedAdjustedBorderWidth()", "7", {{kRenderer, kiv::FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH, 0, 0}}},
   });
 }
 
 TEST_F(MembersTest, SizeAndPositionReportWhatTheHostAnswered) {
   Expect({
-      {"JSON.stringify(kiv.sizeTo(800, 600))", R"({"width":1000,"height":700})",
+      {"JSON.stringify(kiv.sizeTo(800, 600))",
+       R"({"width":1000,"height":700})",
        {{kMain, kiv::FM_SIZE_TO, 1, Pair(800, 600)}}},
-      {"JSON.stringify(kiv.sizeTo(800, 600, false))", R"({"width":1000,"height":700})",
+      {"JSON.stringify(kiv.sizeTo(800, 600, false))",
+       R"({"width":1000,"height":700})",
        {{kMain, kiv::FM_SIZE_TO, 0, Pair(800, 600)}}},
       // 0 is no boolean, so the default (true) holds.
-      {"JSON.stringify(kiv.sizeTo(800, 600, 0))", R"({"width":1000,"height":700})",
+      {"JSON.stringify(kiv.sizeTo(800, 600, 0))",
+       R"({"width":1000,"height":700})",
        {{kMain, kiv::FM_SIZE_TO, 1, Pair(800, 600)}}},
       {"kiv.sizeTo(800)", "undefined", {}},
       {"kiv.sizeTo('800', 600)", "undefined", {}},
       {"kiv.sizeTo(-0, 600)", "undefined", {}},
       {"kiv.moveTo(10.5, 20)", "undefined", {}},
       {"kiv.moveTo(10, 2147483648)", "undefined", {}},
-      {"JSON.stringify(kiv.moveTo(-8, -8, false))", R"({"x":-8,"y":-8})",
-       {{kMain, kiv::FM_MOVE_TO, 0, Pair(-8, -8)}}},
-      {"JSON.stringify(kiv.getSize())", R"({"width":640,"height":480})",
-       {{kMain, kiv::FM_GET_SIZE, 0, 0}}},
-      {"JSON.stringify(kiv.getPosition())", R"({"x":-10,"y":20})",
-       {{kMain, kiv::FM_GET_POSITION, 0, 0}}},
-      {"kiv.setPopupFormSize(300, 200)", "undefined",
-       {{kBrowser, kiv::FM_SET_POPUP_SIZE, 0, Pair(300, 200)}}},
+      {"JSON.stringify(kiv.moveTo(-8, -8, false))", R"({"x":-8,"y":-8})", {{kMain, kiv::FM_MOVE_TO, 0, Pair(-8, -8)}}},
+      {"JSON.stringify(kiv.getSize())", R"({"width":640,"height":480})", {{kMain, kiv::FM_GET_SIZE, 0, 0}}},
+      {"JSON.stringify(kiv.getPosition())", R"({"x":-10,"y":20})", {{kMain, kiv::FM_GET_POSITION, 0, 0}}},
+      {"kiv.setPopupFormSize(300, 200)", "undefined", {{kBrowser, kiv::FM_SET_POPUP_SIZE, 0, Pair(300, 200)}}},
       {"kiv.setPopupFormSize(300)", "undefined", {}},
-      {"kiv.setPopupFormPosition(-5, 6)", "undefined",
-       {{kBrowser, kiv::FM_SET_POPUP_POSITION, 0, Pair(-5, 6)}}},
+      {"kiv.setPopupFormPosition(-5, 6)", "undefined", {{kBrowser, kiv::FM_SET_POPUP_POSITION, 0, Pair(-5, 6)}}},
       {"kiv.setPopupFormPosition(true, 6)", "undefined", {}},
   });
 }
@@ -164,15 +161,16 @@ TEST_F(MembersTest, GeometryObjectsAreFreshPlainObjectsWithOrderedKeys) {
 
 TEST_F(MembersTest, AreasGoToTheFormAndThenToTheRenderer) {
   Expect({
-      {"kiv.setAsTitleBarAreas(5, 6)", "undefined",
-       {{kMain, kiv::FM_SET_TITLE_BAR_AREAS, 5, 6},
-        {kRenderer, kiv::FM_SET_TITLE_BAR_AREAS, 5, 6}}},
+      {"kiv.setAsTitleBarAreas(5, 6)",
+       "undefined",
+       {{kMain, kiv::FM_SET_TITLE_BAR_AREAS, 5, 6}, {kRenderer, kiv::FM_SET_TITLE_BAR_AREAS, 5, 6}}},
       {"kiv.setAsTitleBarAreas(5)", "undefined", {}},
-      {"kiv.setAsNonBorderAreas(7, 8)", "undefined",
-       {{kMain, kiv::FM_SET_NON_BORDER_AREAS, 7, 8},
-        {kRenderer, kiv::FM_SET_NON_BORDER_AREAS, 7, 8}}},
+      {"kiv.setAsNonBorderAreas(7, 8)",
+       "undefined",
+       {{kMain, kiv::FM_SET_NON_BORDER_AREAS, 7, 8}, {kRenderer, kiv::FM_SET_NON_BORDER_AREAS, 7, 8}}},
       {"kiv.setAsNonBorderAreas(7, '8')", "undefined", {}},
-      {"kiv.setAsSystemMenuIconAreas(0, 70000)", "undefined",
+      {"kiv.setAsSystemMenuIconAreas(0, 70000)",
+       "undefined",
        {{kMain, kiv::FM_SET_SYSTEM_MENU_ICON_AREAS, 0, 70000},
         {kRenderer, kiv::FM_SET_SYSTEM_MENU_ICON_AREAS, 0, 70000}}},
   });
@@ -180,7 +178,8 @@ TEST_F(MembersTest, AreasGoToTheFormAndThenToTheRenderer) {
 
 TEST_F(MembersTest, SizeLimitsPassAnyInt32AndIgnoreTheRest) {
   Expect({
-      {"[kiv.minWidth, kiv.minHeight, kiv.maxWidth, kiv.maxHeight].join()", "11,12,13,14",
+      {"[kiv.minWidth, kiv.minHeight, kiv.maxWidth, kiv.maxHeight].join()",
+       "11,12,13,14",
        {{kBrowser, kiv::FM_GET_MIN_WIDTH, 0, 0},
         {kBrowser, kiv::FM_GET_MIN_HEIGHT, 0, 0},
         {kBrowser, kiv::FM_GET_MAX_WIDTH, 0, 0},
@@ -191,15 +190,12 @@ TEST_F(MembersTest, SizeLimitsPassAnyInt32AndIgnoreTheRest) {
       {"kiv.maxWidth = 70000", "70000", {{kBrowser, kiv::FM_SET_MAX_WIDTH, 0, 70000}}},
       {"kiv.maxWidth = true", "true", {}},
       {"kiv.maxHeight = 1.5", "1.5", {}},
-      {"kiv.maxHeight = 2147483647", "2147483647",
-       {{kBrowser, kiv::FM_SET_MAX_HEIGHT, 0, 2147483647}}},
+      {"kiv.maxHeight = 2147483647", "2147483647", {{kBrowser, kiv::FM_SET_MAX_HEIGHT, 0, 2147483647}}},
   });
 }
 
 TEST_F(MembersTest, TransparencyConvertsAnyValueAndSendsOnlyBytes) {
-  auto set = [](uint32_t value) {
-    return std::vector<Sent>{{kMain, kiv::FM_SET_TRANSPARENCY, value, 0}};
-  };
+  auto set = [](uint32_t value) { return std::vector<Sent>{{kMain, kiv::FM_SET_TRANSPARENCY, value, 0}}; };
   Expect({
       {"kiv.transparency", "200", {{kMain, kiv::FM_GET_TRANSPARENCY, 0, 0}}},
       {"kiv.transparency = 255", "255", set(255)},
@@ -222,8 +218,7 @@ TEST_F(MembersTest, TransparencyConvertsAnyValueAndSendsOnlyBytes) {
 TEST_F(MembersTest, FormStateSetsOnlyInt32sAndNeverFullScreen) {
   HWND main = host_->window(kMain);
   EXPECT_EQ(Run("kiv.formState"), "0");
-  EXPECT_EQ(Run("kiv.formState = '2'; kiv.formState = 2.5; kiv.formState = true; kiv.formState"),
-            "0");
+  EXPECT_EQ(Run("kiv.formState = '2'; kiv.formState = 2.5; kiv.formState = true; kiv.formState"), "0");
   EXPECT_FALSE(IsZoomed(main));
   EXPECT_EQ(Run("kiv.formState = kiv.MAXIMIZED; kiv.formState"), "2");
   EXPECT_TRUE(IsZoomed(main));
@@ -252,8 +247,8 @@ TEST_F(MembersTest, FormEnabledTakesAnyValueByTruthiness) {
     const char* value;
     bool enabled;
   };
-  const Case cases[] = {{"''", false}, {"0", false}, {"null", false}, {"NaN", false},
-                        {"undefined", false}, {"'no'", true}, {"5", true}, {"({})", true}};
+  const Case cases[] = {{"''", false},        {"0", false},   {"null", false}, {"NaN", false},
+                        {"undefined", false}, {"'no'", true}, {"5", true},     {"({})", true}};
   for (const Case& each : cases) {
     SCOPED_TRACE(each.value);
     EnableWindow(main, each.enabled ? FALSE : TRUE);
@@ -278,13 +273,11 @@ TEST_F(MembersTest, ActivationAndFocusAreBooleans) {
 }
 
 TEST_F(MembersTest, WorkspaceRectIsTheWorkAreaOfTheFormsMonitor) {
-  win32model::control::SetMonitors({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}},
-                                    {{1920, 0, 3200, 1024}, {1920, 30, 3200, 1024}}});
-  EXPECT_EQ(Run("JSON.stringify(kiv.getWorkspaceRect())"),
-            R"({"left":0,"top":0,"right":1920,"bottom":1040})");
+  win32model::control::SetMonitors(
+      {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}, {{1920, 0, 3200, 1024}, {1920, 30, 3200, 1024}}});
+  EXPECT_EQ(Run("JSON.stringify(kiv.getWorkspaceRect())"), R"({"left":0,"top":0,"right":1920,"bottom":1040})");
   SetWindowPos(host_->window(kMain), nullptr, 2000, 100, 400, 300, SWP_NOZORDER);
-  EXPECT_EQ(Run("JSON.stringify(kiv.getWorkspaceRect())"),
-            R"({"left":1920,"top":30,"right":3200,"bottom":1024})");
+  EXPECT_EQ(Run("JSON.stringify(kiv.getWorkspaceRect())"), R"({"left":1920,"top":30,"right":3200,"bottom":1024})");
 }
 
 TEST_F(MembersTest, SystemCommandsCanBeRemovedAndPutBack) {
@@ -334,8 +327,7 @@ TEST_F(MembersTest, SizeToReturnsWhatTheHostDecided) {
   // This host keeps its form at least 1000 by 700.
   host_->Answer(kMain, kiv::FM_SIZE_TO, [](WPARAM, LPARAM lparam) {
     kiv::Pair asked = kiv::ReadPair(lparam);
-    return kiv::PackPair(asked.first < 1000 ? 1000 : asked.first,
-                         asked.second < 700 ? 700 : asked.second);
+    return kiv::PackPair(asked.first < 1000 ? 1000 : asked.first, asked.second < 700 ? 700 : asked.second);
   });
   EXPECT_EQ(Run("JSON.stringify([kiv.sizeTo(800, 600), kiv.sizeTo(1280, -1, false)])"),
             R"([{"width":1000,"height":700},{"width":1280,"height":700}])");

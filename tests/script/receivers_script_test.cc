@@ -27,14 +27,12 @@ TEST_F(ReceiversTest, EachMemberUsesTheHandlesOfItsReceiver) {
   };
   const Case cases[] = {
       // A plain object has no handles: handle 0, the usual kind of result.
-      {"JSON.stringify(kiv.sizeTo.call({}, 800, 600))", R"({"width":0,"height":0})",
-       Role::kOther},
+      {"JSON.stringify(kiv.sizeTo.call({}, 800, 600))", R"({"width":0,"height":0})", Role::kOther},
       {"kiv.restore.call({})", "undefined", Role::kOther},
-      {"JSON.stringify(kiv.sizeTo.call({topWindowHandle: 'abc'}, 800, 600))",
-       R"({"width":0,"height":0})", Role::kOther},
+      {"JSON.stringify(kiv.sizeTo.call({topWindowHandle: 'abc'}, 800, 600))", R"({"width":0,"height":0})",
+       Role::kOther},
       // Handles inherited from kiv.
-      {"JSON.stringify(Object.create(kiv).sizeTo(800, 600))", R"({"width":0,"height":0})",
-       Role::kMain},
+      {"JSON.stringify(Object.create(kiv).sizeTo(800, 600))", R"({"width":0,"height":0})", Role::kMain},
       // An own handle, as a number or as a string that converts.
       {"JSON.stringify(({topWindowHandle: " + browser + ", sizeTo: kiv.sizeTo}).sizeTo(800, 600))",
        R"({"width":0,"height":0})", Role::kBrowser},

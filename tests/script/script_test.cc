@@ -25,8 +25,8 @@ std::wstring ClassName(const wchar_t* prefix, DWORD process_id) {
 }
 
 bool IsRecorded(UINT message) {
-  return (message >= kiv::kFirstFormMessage && message <= kiv::kLastFormMessage) ||
-         message == WM_SYSCOMMAND || message == WM_CANCELMODE || message == WM_SETICON;
+  return (message >= kiv::kFirstFormMessage && message <= kiv::kLastFormMessage) || message == WM_SYSCOMMAND ||
+         message == WM_CANCELMODE || message == WM_SETICON;
 }
 
 const char* RoleName(Role role) {
@@ -43,8 +43,7 @@ const char* RoleName(Role role) {
 }  // namespace
 
 bool Sent::operator==(const Sent& other) const {
-  return window == other.window && message == other.message && wparam == other.wparam &&
-         lparam == other.lparam;
+  return window == other.window && message == other.message && wparam == other.wparam && lparam == other.lparam;
 }
 
 void PrintTo(const Sent& sent, std::ostream* out) {
@@ -55,8 +54,7 @@ void PrintTo(const Sent& sent, std::ostream* out) {
   } else {
     *out << "message " << sent.message;
   }
-  *out << ", wParam 0x" << std::hex << sent.wparam << ", lParam 0x" << sent.lparam << std::dec
-       << "}";
+  *out << ", wParam 0x" << std::hex << sent.wparam << ", lParam 0x" << sent.lparam << std::dec << "}";
 }
 
 uint32_t Pair(int first, int second) { return static_cast<uint32_t>(kiv::PackPair(first, second)); }
@@ -77,21 +75,18 @@ Host::Host(DWORD process_id, Layout layout) {
   // The windows belong to the host's process, whichever process that is.
   win32model::control::SetCreatingProcessId(process_id);
   auto create = [&](Role role, DWORD style, HWND parent, RECT rect) {
-    HWND window = CreateWindowExW(0, classes_[role].c_str(), L"", style, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, parent, nullptr,
-                                  nullptr, nullptr);
+    HWND window = CreateWindowExW(0, classes_[role].c_str(), L"", style, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
     windows_[role] = window;
     return window;
   };
-  HWND main = layout.main ? create(Role::kMain, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr,
-                                   {100, 100, 900, 700})
-                          : nullptr;
+  HWND main =
+      layout.main ? create(Role::kMain, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 900, 700}) : nullptr;
   HWND browser = nullptr;
   if (layout.browser) {
     browser = layout.browser_in_main && main != nullptr
                   ? create(Role::kBrowser, WS_CHILD | WS_VISIBLE, main, {0, 0, 780, 560})
-                  : create(Role::kBrowser, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr,
-                           {200, 150, 800, 600});
+                  : create(Role::kBrowser, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {200, 150, 800, 600});
   }
   if (layout.widget_and_renderer && browser != nullptr) {
     create(Role::kWidget, WS_CHILD | WS_VISIBLE, browser, {0, 0, 780, 560});
@@ -111,9 +106,8 @@ Host::~Host() {
 HWND Host::CreateRenderer() {
   // The system menu lets the page's window take FM_ENABLE_SYSTEM_COMMAND,
   // which goes only to windows that have one.
-  HWND renderer = CreateWindowExW(0, classes_[Role::kRenderer].c_str(), L"",
-                                  WS_CHILD | WS_VISIBLE | WS_SYSMENU, 0, 0, 780, 560,
-                                  windows_[Role::kWidget], nullptr, nullptr, nullptr);
+  HWND renderer = CreateWindowExW(0, classes_[Role::kRenderer].c_str(), L"", WS_CHILD | WS_VISIBLE | WS_SYSMENU, 0, 0,
+                                  780, 560, windows_[Role::kWidget], nullptr, nullptr, nullptr);
   windows_[Role::kRenderer] = renderer;
   return renderer;
 }
@@ -157,8 +151,7 @@ Role Host::RoleOf(HWND window) const {
 LRESULT CALLBACK Host::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   Host* host = current_host;
   if (host == nullptr || !IsRecorded(message)) return DefWindowProcW(window, message, wparam, lparam);
-  host->sent_.push_back({host->RoleOf(window), message, static_cast<uint32_t>(wparam),
-                         static_cast<uint32_t>(lparam)});
+  host->sent_.push_back({host->RoleOf(window), message, static_cast<uint32_t>(wparam), static_cast<uint32_t>(lparam)});
   auto answer = host->answers_.find({window, message});
   if (answer != host->answers_.end()) return answer->second(wparam, lparam);
   if (message == WM_SYSCOMMAND || (message >= kiv::kFirstFormMessage && message <= kiv::kLastFormMessage)) {
@@ -199,13 +192,13 @@ std::string IconFileBytes() {
   auto word = [](unsigned value) { return std::string{char(value & 0xFF), char(value >> 8)}; };
   auto dword = [&](uint32_t value) { return word(value & 0xFFFF) + word(value >> 16); };
   // BITMAPINFOHEADER of a 1x1 32-bit image (twice the height: colour and mask).
-  std::string image = dword(40) + dword(1) + dword(2) + word(1) + word(32) + dword(0) +
-                      dword(0) + dword(0) + dword(0) + dword(0) + dword(0);
+  std::string image = dword(40) + dword(1) + dword(2) + word(1) + word(32) + dword(0) + dword(0) + dword(0) + dword(0) +
+                      dword(0) + dword(0);
   image += dword(0xFF0000FF);  // the pixel
   image += dword(0);           // the AND mask, one padded row
   std::string directory = word(0) + word(1) + word(1);
-  std::string entry = std::string{1, 1, 0, 0} + word(1) + word(32) +
-                      dword(static_cast<uint32_t>(image.size())) + dword(6 + 16);
+  std::string entry =
+      std::string{1, 1, 0, 0} + word(1) + word(32) + dword(static_cast<uint32_t>(image.size())) + dword(6 + 16);
   return directory + entry + image;
 }
 
@@ -253,8 +246,7 @@ std::string ScriptTest::Run(const std::string& source) {
   v8::Context::Scope context_scope(context);
   v8::TryCatch try_catch(isolate_);
   v8::Local<v8::String> code =
-      v8::String::NewFromUtf8(isolate_, source.c_str(), v8::NewStringType::kNormal,
-                              static_cast<int>(source.size()))
+      v8::String::NewFromUtf8(isolate_, source.c_str(), v8::NewStringType::kNormal, static_cast<int>(source.size()))
           .ToLocalChecked();
   v8::Local<v8::Script> script;
   v8::Local<v8::Value> result;

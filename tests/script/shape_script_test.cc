@@ -15,8 +15,7 @@ namespace {
 const char kAlways[] =
     "ppid,mainWindowHandle,browserWindowHandle,topWindowHandle,widgetWindowHandle,"
     "rendererWindowHandle,aeroGlassEnabled,singleProcess";
-const char kNode[] =
-    "lockedPath,disabledNodeModules,enabledNodeModules,nodeThirdPartyNativeModulesDisabled";
+const char kNode[] = "lockedPath,disabledNodeModules,enabledNodeModules,nodeThirdPartyNativeModulesDisabled";
 const char kConstants[] =
     "SYSTEMDEFAULT,PARENTCENTERED,SCREENCENTERED,ACTIVATED,INACTIVATED,NORMAL,MINIMIZED,"
     "MAXIMIZED,HIDDEN,FULLSCREEN,RESTORE,MOVE,SIZE,MINIMIZE,MAXIMIZE,CLOSE,TOP,TOPRIGHT,RIGHT,"
@@ -50,8 +49,7 @@ TEST_F(ShapeTest, MembersAppearInTableOrderUnderTheirConditions) {
       {false, true, kAlways},
   };
   for (const Configuration& configuration : configurations) {
-    SCOPED_TRACE(testing::Message() << "node beside " << configuration.node_beside
-                                    << ", form operations disabled "
+    SCOPED_TRACE(testing::Message() << "node beside " << configuration.node_beside << ", form operations disabled "
                                     << configuration.form_apis_disabled);
     TearDown();
     SetUp();
@@ -97,28 +95,49 @@ TEST_F(ShapeTest, EveryMemberHasTheAttributesOfItsKind) {
       "nodeThirdPartyNativeModulesDisabled:" + kFlag,
   };
   for (const char* name :
-       {"SYSTEMDEFAULT", "PARENTCENTERED", "SCREENCENTERED", "ACTIVATED", "INACTIVATED", "NORMAL",
-        "MINIMIZED", "MAXIMIZED", "HIDDEN", "FULLSCREEN", "RESTORE", "MOVE", "SIZE", "MINIMIZE",
-        "MAXIMIZE", "CLOSE", "TOP", "TOPRIGHT", "RIGHT", "BOTTOMRIGHT", "BOTTOM", "BOTTOMLEFT",
-        "LEFT", "TOPLEFT"}) {
+       {"SYSTEMDEFAULT", "PARENTCENTERED", "SCREENCENTERED", "ACTIVATED",  "INACTIVATED", "NORMAL",
+        "MINIMIZED",     "MAXIMIZED",      "HIDDEN",         "FULLSCREEN", "RESTORE",     "MOVE",
+        "SIZE",          "MINIMIZE",       "MAXIMIZE",       "CLOSE",      "TOP",         "TOPRIGHT",
+        "RIGHT",         "BOTTOMRIGHT",    "BOTTOM",         "BOTTOMLEFT", "LEFT",        "TOPLEFT"}) {
     expected.push_back(name + (":" + kNumber));
   }
   const std::vector<std::pair<const char*, std::string>> form_members = {
-      {"restore", kFunction}, {"move", kFunction}, {"size", kFunction},
-      {"minimize", kFunction}, {"maximize", kFunction}, {"close", kFunction},
-      {"showSystemMenu", kFunction}, {"deleteSystemCommand", kFunction},
-      {"enableSystemCommand", kFunction}, {"insertSystemCommand", kFunction},
-      {"formState", kNumberAccessor}, {"formActivation", kFlagAccessor},
-      {"setAsParentForm", kFunction}, {"topMost", kFlagAccessor}, {"sizeTo", kFunction},
-      {"moveTo", kFunction}, {"formEnabled", kFlagAccessor}, {"focusForm", kFunction},
-      {"transparency", kNumberAccessor}, {"setAsTitleBarAreas", kFunction},
-      {"setAsNonBorderAreas", kFunction}, {"setAsSystemMenuIconAreas", kFunction},
-      {"setPopupFormSize", kFunction}, {"setPopupFormPosition", kFunction},
-      {"minWidth", kNumberAccessor}, {"minHeight", kNumberAccessor},
-      {"maxWidth", kNumberAccessor}, {"maxHeight", kNumberAccessor}, {"getSize", kFunction},
-      {"getPosition", kFunction}, {"applicationDirectoryPath", kText},
-      {"getWorkspaceRect", kFunction}, {"setFormIcon", kFunction}, {"terminate", kFunction},
-      {"cancelMode", kFunction}, {"getMaximizedAdjustedBorderWidth", kFunction},
+      {"restore", kFunction},
+      {"move", kFunction},
+      {"size", kFunction},
+      {"minimize", kFunction},
+      {"maximize", kFunction},
+      {"close", kFunction},
+      {"showSystemMenu", kFunction},
+      {"deleteSystemCommand", kFunction},
+      {"enableSystemCommand", kFunction},
+      {"insertSystemCommand", kFunction},
+      {"formState", kNumberAccessor},
+      {"formActivation", kFlagAccessor},
+      {"setAsParentForm", kFunction},
+      {"topMost", kFlagAccessor},
+      {"sizeTo", kFunction},
+      {"moveTo", kFunction},
+      {"formEnabled", kFlagAccessor},
+      {"focusForm", kFunction},
+      {"transparency", kNumberAccessor},
+      {"setAsTitleBarAreas", kFunction},
+      {"setAsNonBorderAreas", kFunction},
+      {"setAsSystemMenuIconAreas", kFunction},
+      {"setPopupFormSize", kFunction},
+      {"setPopupFormPosition", kFunction},
+      {"minWidth", kNumberAccessor},
+      {"minHeight", kNumberAccessor},
+      {"maxWidth", kNumberAccessor},
+      {"maxHeight", kNumberAccessor},
+      {"getSize", kFunction},
+      {"getPosition", kFunction},
+      {"applicationDirectoryPath", kText},
+      {"getWorkspaceRect", kFunction},
+      {"setFormIcon", kFunction},
+      {"terminate", kFunction},
+      {"cancelMode", kFunction},
+      {"getMaximizedAdjustedBorderWidth", kFunction},
   };
   for (const auto& member : form_members) expected.push_back(member.first + (":" + member.second));
 
@@ -157,8 +176,7 @@ TEST_F(ShapeTest, ValuesResistScriptsAndFunctionsDoNot) {
   EXPECT_EQ(Run("[delete kiv.topWindowHandle, delete kiv.MAXIMIZED, "
                 "delete kiv.applicationDirectoryPath].join()"),
             "false,false,false");
-  EXPECT_EQ(Run("'use strict'; try { kiv.MAXIMIZED = 9; 'assigned' } catch (e) { e.name }"),
-            "TypeError");
+  EXPECT_EQ(Run("'use strict'; try { kiv.MAXIMIZED = 9; 'assigned' } catch (e) { e.name }"), "TypeError");
   // A getter-only accessor ignores writes.
   EXPECT_EQ(Run("kiv.widgetWindowHandle = 5; kiv.widgetWindowHandle"), host.Handle(Role::kWidget));
   EXPECT_EQ(Run("kiv.restore = 1; const gone = delete kiv.close; [kiv.restore, gone, 'close' in kiv].join()"),
@@ -184,8 +202,7 @@ TEST_F(ShapeTest, TheGlobalHoldsTheObjectForGood) {
   EXPECT_EQ(Run("const d = Object.getOwnPropertyDescriptor(globalThis, 'kiv');"
                 "[d.writable, d.enumerable, d.configurable, kiv.constructor.name].join()"),
             "false,true,false,kiv");
-  EXPECT_EQ(Run("const first = kiv; kiv = {}; [delete globalThis.kiv, kiv === first].join()"),
-            "false,true");
+  EXPECT_EQ(Run("const first = kiv; kiv = {}; [delete globalThis.kiv, kiv === first].join()"), "false,true");
 }
 
 TEST_F(ShapeTest, EveryCallBuildsANewObjectAndTheGlobalKeepsTheFirst) {
@@ -203,9 +220,7 @@ TEST_F(ShapeTest, EveryCallBuildsANewObjectAndTheGlobalKeepsTheFirst) {
       context->Global()->Get(context, v8::String::NewFromUtf8Literal(isolate_, "kiv")).ToLocalChecked();
   EXPECT_TRUE(attached->StrictEquals(first));
   // Nothing is shared: not the functions, not the prototype.
-  context->Global()
-      ->Set(context, v8::String::NewFromUtf8Literal(isolate_, "second"), second)
-      .Check();
+  context->Global()->Set(context, v8::String::NewFromUtf8Literal(isolate_, "second"), second).Check();
   EXPECT_EQ(Run("[kiv.restore === second.restore, "
                 "Object.getPrototypeOf(kiv) === Object.getPrototypeOf(second), "
                 "second.topWindowHandle === kiv.topWindowHandle].join()"),

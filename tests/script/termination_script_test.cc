@@ -32,18 +32,15 @@ class TerminationTest : public HostedScriptTest {
     v8::HandleScope handle_scope(isolate_);
     v8::Local<v8::Context> context = context_.Get(isolate_);
     // terminateScript(): TerminateExecution, as a host's watchdog calls it.
-    Define(context, "terminateScript", [](const v8::FunctionCallbackInfo<v8::Value>& info) {
-      info.GetIsolate()->TerminateExecution();
-    });
+    Define(context, "terminateScript",
+           [](const v8::FunctionCallbackInfo<v8::Value>& info) { info.GetIsolate()->TerminateExecution(); });
     // observe(fn): calls fn and records how it ended; an exception fn threw
     // goes on to the caller.
     Define(context, "observe", [](const v8::FunctionCallbackInfo<v8::Value>& info) {
       v8::Isolate* isolate = info.GetIsolate();
       v8::Local<v8::Context> context = isolate->GetCurrentContext();
       v8::Local<v8::Value> result;
-      observed.returned = info[0].As<v8::Function>()
-                              ->Call(context, context->Global(), 0, nullptr)
-                              .ToLocal(&result);
+      observed.returned = info[0].As<v8::Function>()->Call(context, context->Global(), 0, nullptr).ToLocal(&result);
       observed.terminating = isolate->IsExecutionTerminating();
     });
   }
@@ -68,8 +65,8 @@ TEST_F(TerminationTest, ATerminationInAConversionOrHandleReadStopsThePageAndCall
       "Object.create(kiv, {topWindowHandle: {value: {valueOf: undefined, toString() { " + forever +
           " }}}}).getPosition()",
       // The second handle's, after the first was read.
-      "kiv.setAsTitleBarAreas.call({topWindowHandle: " + main +
-          ", rendererWindowHandle: {valueOf() { " + forever + " }}}, 1, 2)",
+      "kiv.setAsTitleBarAreas.call({topWindowHandle: " + main + ", rendererWindowHandle: {valueOf() { " + forever +
+          " }}}, 1, 2)",
       // The handle's read: a getter, a proxy's trap.
       "Object.create(kiv, {topWindowHandle: {get() { " + forever + " }}}).focusForm()",
       "kiv.minimize.call(new Proxy({}, {get() { " + forever + " }}))",
@@ -104,8 +101,7 @@ TEST_F(TerminationTest, APageLoopingInAConversionStopsAtTheFirstTerminationFromA
   {
     v8::Isolate::Scope isolate_scope(isolate_);
     v8::HandleScope handle_scope(isolate_);
-    Define(context_.Get(isolate_), "looping",
-           [](const v8::FunctionCallbackInfo<v8::Value>&) { page_looping = true; });
+    Define(context_.Get(isolate_), "looping", [](const v8::FunctionCallbackInfo<v8::Value>&) { page_looping = true; });
   }
   ASSERT_EQ(Run("var absorbed = 0; 'ready'"), "ready");
   page_looping = false;

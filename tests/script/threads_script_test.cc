@@ -43,8 +43,7 @@ int CountWrongObjects(const Windows& expected, int count, std::atomic<int>* read
     v8::Context::Scope context_scope(context);
     auto read = [&](v8::Local<v8::Object> object, const char* name) {
       v8::Local<v8::Value> value =
-          object->Get(context, v8::String::NewFromUtf8(isolate, name).ToLocalChecked())
-              .ToLocalChecked();
+          object->Get(context, v8::String::NewFromUtf8(isolate, name).ToLocalChecked()).ToLocalChecked();
       return value->Int32Value(context).FromMaybe(0);
     };
     // Every thread starts building at once.

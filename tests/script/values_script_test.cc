@@ -14,14 +14,13 @@ namespace {
 
 class ValuesTest : public ScriptTest {};
 
-const char kWindows[] =
-    "[kiv.ppid, kiv.mainWindowHandle, kiv.browserWindowHandle, kiv.topWindowHandle].join()";
+const char kWindows[] = "[kiv.ppid, kiv.mainWindowHandle, kiv.browserWindowHandle, kiv.topWindowHandle].join()";
 
 TEST_F(ValuesTest, SingleProcessFindsTheWindowsOfThisProcess) {
   Host host;
   SetupKiv();
-  EXPECT_EQ(Run(kWindows), "0," + host.Handle(Role::kMain) + "," + host.Handle(Role::kBrowser) +
-                               "," + host.Handle(Role::kMain));
+  EXPECT_EQ(Run(kWindows),
+            "0," + host.Handle(Role::kMain) + "," + host.Handle(Role::kBrowser) + "," + host.Handle(Role::kMain));
   EXPECT_EQ(Run("kiv.singleProcess"), "true");
 }
 
@@ -36,14 +35,13 @@ TEST_F(ValuesTest, MultiProcessFindsTheWindowsOfTheParent) {
   window_class.lpfnWndProc = DefWindowProcW;
   window_class.lpszClassName = own_class;
   RegisterClassExW(&window_class);
-  ASSERT_NE(CreateWindowExW(0, own_class, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                            nullptr, nullptr, nullptr),
+  ASSERT_NE(CreateWindowExW(0, own_class, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr),
             nullptr);
   Host host(parent);
   kiv::SetSingleProcess(false);
   SetupKiv();
-  EXPECT_EQ(Run(kWindows), std::to_string(parent) + "," + host.Handle(Role::kMain) + "," +
-                               host.Handle(Role::kBrowser) + "," + host.Handle(Role::kMain));
+  EXPECT_EQ(Run(kWindows), std::to_string(parent) + "," + host.Handle(Role::kMain) + "," + host.Handle(Role::kBrowser) +
+                               "," + host.Handle(Role::kMain));
   EXPECT_EQ(Run("kiv.singleProcess"), "false");
 }
 
@@ -68,8 +66,8 @@ TEST_F(ValuesTest, TheTopWindowIsTheMainWindowOnlyWhenItHoldsTheBrowser) {
     SetUp();
     Host host(GetCurrentProcessId(), each.layout);
     SetupKiv();
-    EXPECT_EQ(Run(kWindows), "0," + host.Handle(Role::kMain) + "," + host.Handle(Role::kBrowser) +
-                                 "," + host.Handle(each.top));
+    EXPECT_EQ(Run(kWindows),
+              "0," + host.Handle(Role::kMain) + "," + host.Handle(Role::kBrowser) + "," + host.Handle(each.top));
     EXPECT_EQ(Run("[kiv.widgetWindowHandle, kiv.rendererWindowHandle].join()"),
               host.Handle(Role::kWidget) + "," + host.Handle(Role::kRenderer));
   }
@@ -91,20 +89,22 @@ TEST_F(ValuesTest, TheRendererWindowIsLookedUpOnEveryRead) {
 TEST_F(ValuesTest, NodeSettingsAreCopiedAsUtf8WhenBuilt) {
   TempFolder folder;
   PretendExecutableIn(folder, true);
-  kiv::SetLockedPath("C:\\Pages\\\xC3\x9C" "bung\xF0\x9F\x98\x80");  // Ü and U+1F600 in UTF-8
+  kiv::SetLockedPath(
+      "C:\\Pages\\\xC3\x9C"
+      "bung\xF0\x9F\x98\x80");  // Ü and U+1F600 in UTF-8
   kiv::SetEnabledNodeModules("fs,path");
   kiv::SetDisableNodeThirdPartyNativeModules(true);
   Host host;
   SetupKiv();
   EXPECT_EQ(Run("JSON.stringify([kiv.lockedPath, kiv.disabledNodeModules, kiv.enabledNodeModules,"
                 "    kiv.nodeThirdPartyNativeModulesDisabled])"),
-            "[\"C:\\\\Pages\\\\\xC3\x9C" "bung\xF0\x9F\x98\x80\",\"\",\"fs,path\",true]");
+            "[\"C:\\\\Pages\\\\\xC3\x9C"
+            "bung\xF0\x9F\x98\x80\",\"\",\"fs,path\",true]");
   EXPECT_EQ(Run("kiv.lockedPath.length"), "16");  // the emoji is two UTF-16 units
   // Values are taken once: later settings do not reach this object.
   kiv::SetLockedPath("D:\\Other");
   kiv::SetDisableNodeThirdPartyNativeModules(false);
-  EXPECT_EQ(Run("[kiv.lockedPath.startsWith('C:'), kiv.nodeThirdPartyNativeModulesDisabled].join()"),
-            "true,true");
+  EXPECT_EQ(Run("[kiv.lockedPath.startsWith('C:'), kiv.nodeThirdPartyNativeModulesDisabled].join()"), "true,true");
 }
 
 TEST_F(ValuesTest, TheApplicationDirectoryIsDecodedFromTheAnsiCodePage) {
@@ -115,7 +115,10 @@ TEST_F(ValuesTest, TheApplicationDirectoryIsDecodedFromTheAnsiCodePage) {
   const Case cases[] = {
       {L"Z:\\srv\\app\\kiv-host.exe", "Z:\\srv\\app"},
       // Windows-1252 holds Ü; decoding its byte as UTF-8 would give U+FFFD.
-      {L"Z:\\srv\\\u00DC" L"bung\\kiv-host.exe", "Z:\\srv\\\xC3\x9C" "bung"},
+      {L"Z:\\srv\\\u00DC"
+       L"bung\\kiv-host.exe",
+       "Z:\\srv\\\xC3\x9C"
+       "bung"},
       // A character the code page lacks is replaced in the narrow path already.
       {L"Z:\\srv\\\u0100x\\kiv-host.exe", "Z:\\srv\\Ax"},
   };

@@ -16,9 +16,8 @@ TEST(Vocabulary, TranslatesTheSixCommandsAndNothingElse) {
     int command;
     UINT win32;
   } kCases[] = {
-      {999, 0},          {1000, SC_RESTORE}, {1001, SC_MOVE},  {1002, SC_SIZE},
-      {1003, SC_MINIMIZE}, {1004, SC_MAXIMIZE}, {1005, SC_CLOSE}, {1006, 0},
-      {0, 0},            {-1000, 0},         {0xF060, 0},
+      {999, 0},         {1000, SC_RESTORE}, {1001, SC_MOVE}, {1002, SC_SIZE}, {1003, SC_MINIMIZE}, {1004, SC_MAXIMIZE},
+      {1005, SC_CLOSE}, {1006, 0},          {0, 0},          {-1000, 0},      {0xF060, 0},
   };
   for (const auto& each : kCases) {
     EXPECT_EQ(kiv::Win32CommandOf(static_cast<kiv::SystemCommand>(each.command)), each.win32) << each.command;
@@ -58,10 +57,8 @@ TEST(Pair, ReadsBothHalvesSignExtended) {
     LRESULT answer;
     int first, second;
   } kCases[] = {
-      {static_cast<LRESULT>(0xFFFF0001u), 1, -1},
-      {static_cast<LRESULT>(0x02BC03E8u), 1000, 700},
-      {static_cast<LRESULT>(0xFFF8FFF8u), -8, -8},
-      {0, 0, 0},
+      {static_cast<LRESULT>(0xFFFF0001u), 1, -1},         {static_cast<LRESULT>(0x02BC03E8u), 1000, 700},
+      {static_cast<LRESULT>(0xFFF8FFF8u), -8, -8},        {0, 0, 0},
       {static_cast<LRESULT>(0x80007FFFu), 32767, -32768},
   };
   for (const auto& each : kCases) {

@@ -25,8 +25,8 @@ class SystemMenuTest : public testing::Test {
     UnregisterClassW(kClass, nullptr);
   }
   HWND Create() {
-    HWND window = CreateWindowExW(0, kClass, L"kiv unit", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, kClass, L"kiv unit", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
     windows_.push_back(window);
     return window;
   }

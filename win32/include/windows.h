@@ -353,8 +353,7 @@ typedef struct _PROCESS_INFORMATION {
 #define WS_THICKFRAME 0x00040000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
-#define WS_OVERLAPPEDWINDOW \
-  (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 
 #define WS_EX_DLGMODALFRAME 0x00000001L
@@ -678,11 +677,10 @@ WIN32MODEL_API BOOL WINAPI RemoveDirectoryW(LPCWSTR path);
 WIN32MODEL_API BOOL WINAPI CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists);
 WIN32MODEL_API BOOL WINAPI DeleteFileW(LPCWSTR path);
 
-WIN32MODEL_API int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length,
-                                              LPWSTR wide, int wide_size);
-WIN32MODEL_API int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int length,
-                                              LPSTR text, int size, LPCSTR default_char,
-                                              LPBOOL used_default);
+WIN32MODEL_API int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length, LPWSTR wide,
+                                              int wide_size);
+WIN32MODEL_API int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int length, LPSTR text,
+                                              int size, LPCSTR default_char, LPBOOL used_default);
 WIN32MODEL_API UINT WINAPI GetACP(void);
 WIN32MODEL_API BOOL WINAPI IsDBCSLeadByteEx(UINT code_page, BYTE byte);
 
@@ -690,9 +688,8 @@ WIN32MODEL_API BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info);
 
 WIN32MODEL_API BOOL WINAPI CreateProcessW(LPCWSTR application, LPWSTR command_line,
                                           LPSECURITY_ATTRIBUTES process_attributes,
-                                          LPSECURITY_ATTRIBUTES thread_attributes,
-                                          BOOL inherit_handles, DWORD flags, LPVOID environment,
-                                          LPCWSTR current_directory, LPSTARTUPINFOW startup,
+                                          LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles, DWORD flags,
+                                          LPVOID environment, LPCWSTR current_directory, LPSTARTUPINFOW startup,
                                           LPPROCESS_INFORMATION information);
 WIN32MODEL_API DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 WIN32MODEL_API BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD code);
@@ -704,11 +701,9 @@ WIN32MODEL_API void WINAPI ExitProcess(UINT code);
 
 WIN32MODEL_API ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* window_class);
 WIN32MODEL_API BOOL WINAPI UnregisterClassW(LPCWSTR class_name, HINSTANCE instance);
-WIN32MODEL_API BOOL WINAPI GetClassInfoExW(HINSTANCE instance, LPCWSTR class_name,
-                                           WNDCLASSEXW* window_class);
-WIN32MODEL_API HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name,
-                                           DWORD style, int x, int y, int width, int height,
-                                           HWND parent, HMENU menu, HINSTANCE instance,
+WIN32MODEL_API BOOL WINAPI GetClassInfoExW(HINSTANCE instance, LPCWSTR class_name, WNDCLASSEXW* window_class);
+WIN32MODEL_API HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x,
+                                           int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                                            LPVOID param);
 WIN32MODEL_API BOOL WINAPI DestroyWindow(HWND window);
 WIN32MODEL_API BOOL WINAPI IsWindow(HWND window);
@@ -726,8 +721,7 @@ WIN32MODEL_API int WINAPI GetWindowTextLengthW(HWND window);
 WIN32MODEL_API int WINAPI GetWindowTextW(HWND window, LPWSTR text, int size);
 
 WIN32MODEL_API HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR window_name);
-WIN32MODEL_API HWND WINAPI FindWindowExW(HWND parent, HWND child_after, LPCWSTR class_name,
-                                         LPCWSTR window_name);
+WIN32MODEL_API HWND WINAPI FindWindowExW(HWND parent, HWND child_after, LPCWSTR class_name, LPCWSTR window_name);
 WIN32MODEL_API DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD process_id);
 WIN32MODEL_API HWND WINAPI GetDesktopWindow(void);
 WIN32MODEL_API HWND WINAPI GetTopWindow(HWND window);
@@ -741,15 +735,13 @@ WIN32MODEL_API BOOL WINAPI IsChild(HWND parent, HWND window);
 // user32: messages.
 
 WIN32MODEL_API LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-WIN32MODEL_API LRESULT WINAPI CallWindowProcW(WNDPROC procedure, HWND window, UINT message,
-                                              WPARAM wparam, LPARAM lparam);
+WIN32MODEL_API LRESULT WINAPI CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam);
 WIN32MODEL_API LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 WIN32MODEL_API BOOL WINAPI InSendMessage(void);
 WIN32MODEL_API BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-WIN32MODEL_API BOOL WINAPI PostThreadMessageW(DWORD thread_id, UINT message, WPARAM wparam,
-                                              LPARAM lparam);
-WIN32MODEL_API BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT first, UINT last,
-                                        UINT remove);
+WIN32MODEL_API BOOL WINAPI PostThreadMessageW(DWORD thread_id, UINT message, WPARAM wparam, LPARAM lparam);
+WIN32MODEL_API BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT first, UINT last, UINT remove);
 WIN32MODEL_API BOOL WINAPI GetMessageW(LPMSG message, HWND window, UINT first, UINT last);
 WIN32MODEL_API BOOL WINAPI TranslateMessage(const MSG* message);
 WIN32MODEL_API LRESULT WINAPI DispatchMessageW(const MSG* message);
@@ -763,8 +755,7 @@ WIN32MODEL_API BOOL WINAPI UpdateWindow(HWND window);
 WIN32MODEL_API BOOL WINAPI IsWindowVisible(HWND window);
 WIN32MODEL_API BOOL WINAPI IsIconic(HWND window);
 WIN32MODEL_API BOOL WINAPI IsZoomed(HWND window);
-WIN32MODEL_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy,
-                                        UINT flags);
+WIN32MODEL_API BOOL WINAPI SetWindowPos(HWND window, HWND insert_after, int x, int y, int cx, int cy, UINT flags);
 WIN32MODEL_API BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 WIN32MODEL_API BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 WIN32MODEL_API BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
@@ -780,10 +771,8 @@ WIN32MODEL_API HWND WINAPI GetFocus(void);
 WIN32MODEL_API HWND WINAPI SetFocus(HWND window);
 WIN32MODEL_API BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 WIN32MODEL_API BOOL WINAPI IsWindowEnabled(HWND window);
-WIN32MODEL_API BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha,
-                                                      DWORD flags);
-WIN32MODEL_API BOOL WINAPI GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha,
-                                                      DWORD* flags);
+WIN32MODEL_API BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+WIN32MODEL_API BOOL WINAPI GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
 WIN32MODEL_API int WINAPI GetSystemMetrics(int index);
 
 // user32: monitors.
@@ -802,20 +791,17 @@ WIN32MODEL_API BOOL WINAPI IsMenu(HMENU menu);
 WIN32MODEL_API int WINAPI GetMenuItemCount(HMENU menu);
 WIN32MODEL_API UINT WINAPI GetMenuItemID(HMENU menu, int position);
 WIN32MODEL_API UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
-WIN32MODEL_API BOOL WINAPI GetMenuItemInfoW(HMENU menu, UINT item, BOOL by_position,
-                                            LPMENUITEMINFOW info);
-WIN32MODEL_API BOOL WINAPI InsertMenuItemW(HMENU menu, UINT item, BOOL by_position,
-                                           LPCMENUITEMINFOW info);
+WIN32MODEL_API BOOL WINAPI GetMenuItemInfoW(HMENU menu, UINT item, BOOL by_position, LPMENUITEMINFOW info);
+WIN32MODEL_API BOOL WINAPI InsertMenuItemW(HMENU menu, UINT item, BOOL by_position, LPCMENUITEMINFOW info);
 WIN32MODEL_API BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
 WIN32MODEL_API BOOL WINAPI DeleteMenu(HMENU menu, UINT item, UINT flags);
 WIN32MODEL_API BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT flags);
-WIN32MODEL_API BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved,
-                                          HWND window, LPCRECT rect);
+WIN32MODEL_API BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window,
+                                          LPCRECT rect);
 
 // user32: icons and formatting.
 
-WIN32MODEL_API HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy,
-                                        UINT flags);
+WIN32MODEL_API HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
 WIN32MODEL_API BOOL WINAPI DestroyIcon(HICON icon);
 WIN32MODEL_API HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
 WIN32MODEL_API HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);

@@ -142,9 +142,7 @@ ULONG_PTR WINAPI SetClassLongPtrW(HWND window, int index, LONG_PTR value) {
   return 0;
 }
 
-DWORD WINAPI GetClassLongW(HWND window, int index) {
-  return static_cast<DWORD>(GetClassLongPtrW(window, index));
-}
+DWORD WINAPI GetClassLongW(HWND window, int index) { return static_cast<DWORD>(GetClassLongPtrW(window, index)); }
 
 DWORD WINAPI SetClassLongW(HWND window, int index, LONG value) {
   return static_cast<DWORD>(SetClassLongPtrW(window, index, value));

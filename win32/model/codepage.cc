@@ -19,6 +19,7 @@ constexpr UINT kAnsiCodePage = 1252;
 // Windows-1252's bytes 0x80-0x9F; the others are the Latin-1 code points.
 // The five bytes the code page leaves free map to the C1 controls of the same
 // number, as Windows maps them.
+// clang-format off
 constexpr wchar_t kHighControls[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -108,13 +109,12 @@ constexpr BestFit kBestFit[] = {
     {0xFF56, 0x76}, {0xFF57, 0x77}, {0xFF58, 0x78}, {0xFF59, 0x79}, {0xFF5A, 0x7A}, {0xFF5B, 0x7B},
     {0xFF5C, 0x7C}, {0xFF5D, 0x7D}, {0xFF5E, 0x7E},
 };
+// clang-format on
 
 constexpr DWORD kMultiByteFlags = 0x0001 | 0x0002 | 0x0004 | MB_ERR_INVALID_CHARS;
 constexpr DWORD kWideCharFlags = 0x0010 | 0x0020 | 0x0040 | 0x0080 | 0x0200 | WC_NO_BEST_FIT_CHARS;
 
-bool IsAnsi(UINT code_page) {
-  return code_page == CP_ACP || code_page == CP_THREAD_ACP || code_page == kAnsiCodePage;
-}
+bool IsAnsi(UINT code_page) { return code_page == CP_ACP || code_page == CP_THREAD_ACP || code_page == kAnsiCodePage; }
 
 wchar_t AnsiToWide(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : static_cast<wchar_t>(byte);
@@ -128,8 +128,9 @@ int WideToAnsiByte(uint32_t code, bool best_fit) {
     if (static_cast<uint32_t>(kHighControls[i]) == code) return 0x80 + i;
   }
   if (!best_fit) return -1;
-  auto it = std::lower_bound(std::begin(kBestFit), std::end(kBestFit), code,
-                             [](const BestFit& entry, uint32_t value) { return static_cast<uint32_t>(entry.code) < value; });
+  auto it = std::lower_bound(std::begin(kBestFit), std::end(kBestFit), code, [](const BestFit& entry, uint32_t value) {
+    return static_cast<uint32_t>(entry.code) < value;
+  });
   return it != std::end(kBestFit) && static_cast<uint32_t>(it->code) == code ? it->byte : -1;
 }
 
@@ -249,16 +250,13 @@ UINT WINAPI GetACP(void) { return kAnsiCodePage; }
 // with ERROR_INVALID_PARAMETER.
 BOOL WINAPI IsDBCSLeadByteEx(UINT code_page, BYTE byte) {
   switch (code_page) {
-    case 932:
-      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
     case 936:
     case 949:
-    case 950:
-      return byte >= 0x81 && byte <= 0xFE;
+    case 950: return byte >= 0x81 && byte <= 0xFE;
     case CP_OEMCP:
     case 437:
-    case CP_UTF8:
-      return FALSE;
+    case CP_UTF8: return FALSE;
   }
   if (!IsAnsi(code_page)) SetError(ERROR_INVALID_PARAMETER);
   return FALSE;
@@ -267,8 +265,7 @@ BOOL WINAPI IsDBCSLeadByteEx(UINT code_page, BYTE byte) {
 // MultiByteToWideChar: length -1 converts up to and with the terminator; a
 // wide_size of 0 asks for the size needed. MB_ERR_INVALID_CHARS fails invalid UTF-8 with
 // ERROR_NO_UNICODE_TRANSLATION; every 1252 byte is valid.
-int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length, LPWSTR wide,
-                               int wide_size) {
+int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length, LPWSTR wide, int wide_size) {
   if (!CheckArguments(code_page, flags, kMultiByteFlags, text, length, wide, wide_size)) return 0;
   size_t count = length == -1 ? std::strlen(text) + 1 : static_cast<size_t>(length);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);

@@ -116,8 +116,7 @@ std::wstring ExecutablePath() {
   static const std::wstring* started_from = [] {
     char buffer[PATH_MAX + 1];
     ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
-    return new std::wstring(
-        length <= 0 ? L"" : WindowsPathOf(std::string(buffer, static_cast<size_t>(length))));
+    return new std::wstring(length <= 0 ? L"" : WindowsPathOf(std::string(buffer, static_cast<size_t>(length))));
   }();
   return *started_from;
 }
@@ -318,7 +317,8 @@ DWORD WINAPI GetTempPathW(DWORD size, LPWSTR buffer) {
 // CreateDirectoryW: one level; ERROR_ALREADY_EXISTS when the name is taken,
 // ERROR_PATH_NOT_FOUND when the parent is missing.
 BOOL WINAPI CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
-  return OnPath(path, [](const char* each) { return mkdir(each, 0777); }, ENOENT, ERROR_PATH_NOT_FOUND);
+  return OnPath(
+      path, [](const char* each) { return mkdir(each, 0777); }, ENOENT, ERROR_PATH_NOT_FOUND);
 }
 
 // RemoveDirectoryW: only an empty directory; ERROR_DIRECTORY for a file.

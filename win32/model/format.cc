@@ -15,12 +15,12 @@ namespace {
 constexpr size_t kMaxOutput = 1024;  // with the terminator
 
 struct Conversion {
-  bool left = false;     // '-'
+  bool left = false;       // '-'
   bool alternate = false;  // '#': 0x before hexadecimal digits
-  bool zero = false;     // '0': pad numbers with zeros
+  bool zero = false;       // '0': pad numbers with zeros
   size_t width = 0;
-  int precision = -1;    // digits for numbers, characters for strings
-  char size = 0;         // 'h' or 'l'
+  int precision = -1;  // digits for numbers, characters for strings
+  char size = 0;       // 'h' or 'l'
   wchar_t type = 0;
 };
 
@@ -79,7 +79,8 @@ std::wstring FormatNumber(const Conversion& conversion, unsigned long long magni
   std::wstring prefix = negative ? L"-" : L"";
   if (conversion.alternate && base == 16 && magnitude != 0) prefix = upper ? L"0X" : L"0x";
   size_t length = prefix.size() + digits.size();
-  if (length < conversion.width && conversion.zero && !conversion.left) digits.insert(0, conversion.width - length, L'0');
+  if (length < conversion.width && conversion.zero && !conversion.left)
+    digits.insert(0, conversion.width - length, L'0');
   return prefix + digits;
 }
 
@@ -100,9 +101,7 @@ std::wstring Format(const wchar_t* format, va_list arguments) {
     Conversion conversion;
     format = ParseConversion(format + 1, &conversion);
     switch (conversion.type) {
-      case L'%':
-        out += L'%';
-        break;
+      case L'%': out += L'%'; break;
       case L'c':
       case L'C': {
         // %c is a WCHAR in wsprintfW, %C (or %hc) an ANSI character.
@@ -125,13 +124,15 @@ std::wstring Format(const wchar_t* format, va_list arguments) {
           const char* value = va_arg(arguments, const char*);
           if (value == nullptr) value = "(null)";
           size_t length = 0;
-          while (value[length] != 0 && (conversion.precision < 0 || length < static_cast<size_t>(conversion.precision))) ++length;
+          while (value[length] != 0 && (conversion.precision < 0 || length < static_cast<size_t>(conversion.precision)))
+            ++length;
           text = FromAnsi(value, length);
         } else {
           const wchar_t* value = va_arg(arguments, const wchar_t*);
           if (value == nullptr) value = L"(null)";
           text = value;
-          if (conversion.precision >= 0 && text.size() > static_cast<size_t>(conversion.precision)) text.resize(conversion.precision);
+          if (conversion.precision >= 0 && text.size() > static_cast<size_t>(conversion.precision))
+            text.resize(conversion.precision);
         }
         Append(out, conversion, text);
         break;
@@ -164,8 +165,7 @@ std::wstring Format(const wchar_t* format, va_list arguments) {
         Append(out, conversion, FormatNumber(digits, value, false, 16, true));
         break;
       }
-      case 0:
-        break;  // a '%' at the end prints nothing
+      case 0: break;  // a '%' at the end prints nothing
       default:
         out += conversion.type;  // an unknown type prints as itself
         break;

@@ -82,8 +82,8 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes, D
   int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *error = (path.empty() || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND
-             : errno == ENOENT                 ? ERROR_FILE_NOT_FOUND
-                                               : ERROR_ACCESS_DENIED;
+             : errno == ENOENT                  ? ERROR_FILE_NOT_FOUND
+                                                : ERROR_ACCESS_DENIED;
     return false;
   }
   struct stat info;
@@ -108,9 +108,7 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes, D
   return true;
 }
 
-unsigned ReadWord(const std::vector<unsigned char>& bytes, size_t at) {
-  return bytes[at] | (bytes[at + 1] << 8);
-}
+unsigned ReadWord(const std::vector<unsigned char>& bytes, size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
 
 uint32_t ReadDword(const std::vector<unsigned char>& bytes, size_t at) {
   return static_cast<uint32_t>(ReadWord(bytes, at)) | (static_cast<uint32_t>(ReadWord(bytes, at + 2)) << 16);
@@ -163,8 +161,7 @@ bool EntryOf(const std::vector<unsigned char>& bytes, size_t base, size_t length
 // system's icon size with LR_DEFAULTSIZE, else the first image's size when
 // none is given), then the nearest in colour depth to the screen's; -1 for
 // none.
-int BestEntry(const std::vector<unsigned char>& bytes, size_t base, size_t length, int width, int height,
-              UINT flags) {
+int BestEntry(const std::vector<unsigned char>& bytes, size_t base, size_t length, int width, int height, UINT flags) {
   unsigned count = ReadWord(bytes, base + 4);
   if (6 + static_cast<uint64_t>(count) * 16 > length) return -1;
   Entry entry;
@@ -295,7 +292,7 @@ HANDLE WINAPI LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int width, int heig
     return nullptr;
   }
   bool loads = IsFourCc(bytes, 0, "RIFF") ? LoadsAsAnimatedCursor(bytes, width, height, flags)
-                                         : LoadsAsIconFile(bytes, 0, bytes.size(), width, height, flags);
+                                          : LoadsAsIconFile(bytes, 0, bytes.size(), width, height, flags);
   if (!loads) return nullptr;
   Lock lock(GetState().mutex);
   if (Icons().size() >= kMaxIcons) return nullptr;  // Wine sets no error then

@@ -62,18 +62,18 @@ struct Window {
   std::wstring title;
   DWORD style = 0;
   DWORD ex_style = 0;
-  HWND parent = nullptr;  // for WS_CHILD windows
-  HWND owner = nullptr;   // for owned top-level windows
+  HWND parent = nullptr;       // for WS_CHILD windows
+  HWND owner = nullptr;        // for owned top-level windows
   std::vector<HWND> children;  // Z order, top first
   WNDPROC procedure = nullptr;
   HINSTANCE instance = nullptr;
   LONG_PTR user_data = 0;
   LONG_PTR id = 0;
-  std::vector<char> extra;  // cbWndExtra bytes
-  RECT rect = {};           // window rectangle, in the parent's client coordinates
-  RECT client = {};         // client rectangle, as WM_NCCALCSIZE last made it, in the same coordinates
-  bool need_size = false;   // WM_SIZE and WM_MOVE wait for the first ShowWindow (overlapped windows)
-  RECT normal_rect = {};    // restored rectangle, kept while minimised or maximised
+  std::vector<char> extra;         // cbWndExtra bytes
+  RECT rect = {};                  // window rectangle, in the parent's client coordinates
+  RECT client = {};                // client rectangle, as WM_NCCALCSIZE last made it, in the same coordinates
+  bool need_size = false;          // WM_SIZE and WM_MOVE wait for the first ShowWindow (overlapped windows)
+  RECT normal_rect = {};           // restored rectangle, kept while minimised or maximised
   bool restore_maximized = false;  // a minimised window that was maximised before
   POINT min_position = {-1, -1};   // where it was last minimised; -1 until then
   POINT max_position = {-1, -1};   // where SetWindowPos moved it while maximised; -1 until then
@@ -120,7 +120,7 @@ struct Monitor {
 struct State {
   std::recursive_mutex mutex;
   std::map<uintptr_t, std::unique_ptr<Window>> windows;
-  std::vector<HWND> top_level;  // Z order, top first
+  std::vector<HWND> top_level;                                   // Z order, top first
   std::map<std::wstring, std::shared_ptr<WindowClass>> classes;  // by upper-cased name
   std::map<uintptr_t, std::unique_ptr<Menu>> menus;
   std::map<DWORD, std::unique_ptr<ThreadQueue>> queues;

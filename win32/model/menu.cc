@@ -157,8 +157,7 @@ HMENU NewSystemMenu(HWND owner) {
 // hbmpItem, which knows neither strings, bitmaps nor types by themselves.
 bool KnownInfoSize(UINT size, UINT mask) {
   if (size == sizeof(MENUITEMINFOW)) return true;
-  return size == offsetof(MENUITEMINFOW, hbmpItem) &&
-         (mask & (MIIM_STRING | MIIM_BITMAP | MIIM_FTYPE)) == 0;
+  return size == offsetof(MENUITEMINFOW, hbmpItem) && (mask & (MIIM_STRING | MIIM_BITMAP | MIIM_FTYPE)) == 0;
 }
 
 // The menu a MENUITEMINFOW call works on, once the structure is known.

@@ -190,8 +190,7 @@ LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 // Wine keeps the received message until its answer.
 BOOL WINAPI InSendMessage(void) { return receiving > 0; }
 
-LRESULT WINAPI CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wparam,
-                               LPARAM lparam) {
+LRESULT WINAPI CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (procedure == nullptr) return 0;
   return procedure(window, message, wparam, lparam);
 }
@@ -275,9 +274,7 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
       }
       return TRUE;
     }
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SETTEXT: {
       Lock lock(GetState().mutex);
       Window* record = FindWindowRecord(window);
@@ -338,8 +335,7 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
       if (wparam == ICON_BIG) return reinterpret_cast<LRESULT>(record->big_icon);
       if (wparam == ICON_SMALL) return reinterpret_cast<LRESULT>(record->small_icon);
       if (wparam == ICON_SMALL2) {
-        return reinterpret_cast<LRESULT>(record->small_icon != nullptr ? record->small_icon
-                                                                       : record->big_icon);
+        return reinterpret_cast<LRESULT>(record->small_icon != nullptr ? record->small_icon : record->big_icon);
       }
       return 0;
     }
@@ -365,16 +361,10 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
       // whose first rectangle it is.
       DefaultNcCalcSize(window, reinterpret_cast<RECT*>(lparam));
       return 0;
-    case WM_QUERYOPEN:
-      return TRUE;
-    case WM_WINDOWPOSCHANGING:
-      DefaultWindowPosChanging(window, reinterpret_cast<WINDOWPOS*>(lparam));
-      return 0;
-    case WM_WINDOWPOSCHANGED:
-      DefaultWindowPosChanged(window, reinterpret_cast<const WINDOWPOS*>(lparam));
-      return 0;
-    case WM_NCACTIVATE:
-      return TRUE;
+    case WM_QUERYOPEN: return TRUE;
+    case WM_WINDOWPOSCHANGING: DefaultWindowPosChanging(window, reinterpret_cast<WINDOWPOS*>(lparam)); return 0;
+    case WM_WINDOWPOSCHANGED: DefaultWindowPosChanged(window, reinterpret_cast<const WINDOWPOS*>(lparam)); return 0;
+    case WM_NCACTIVATE: return TRUE;
     case WM_CANCELMODE:
       // Ends menu tracking and mouse capture; the model has neither going on,
       // since TrackPopupMenu returns at once and nothing captures the mouse.
@@ -382,8 +372,7 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) SetFocus(window);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

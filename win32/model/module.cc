@@ -39,9 +39,7 @@ bool reset_hook = AddResetHook([] {
   LoadedNames().clear();
 });
 
-HMODULE HandleOf(size_t index) {
-  return reinterpret_cast<HMODULE>(kExecutableModule + (index + 1) * kModuleStride);
-}
+HMODULE HandleOf(size_t index) { return reinterpret_cast<HMODULE>(kExecutableModule + (index + 1) * kModuleStride); }
 
 Provided* FindByHandle(HMODULE module) {
   uintptr_t value = FromHandle(module);

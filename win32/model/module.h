@@ -9,9 +9,9 @@
 namespace win32model {
 
 struct ModuleSpec {
-  const wchar_t* file_name;            // lower case, with its extension: L"dwmapi.dll"
-  bool (*present)();                   // whether LoadLibraryW finds it now; called under the lock
-  FARPROC (*find)(const char* name);   // an export by name, or null
+  const wchar_t* file_name;           // lower case, with its extension: L"dwmapi.dll"
+  bool (*present)();                  // whether LoadLibraryW finds it now; called under the lock
+  FARPROC (*find)(const char* name);  // an export by name, or null
 };
 
 bool AddModule(const ModuleSpec& module);

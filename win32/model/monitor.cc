@@ -40,10 +40,10 @@ long long Overlap(const RECT& a, const RECT& b) {
 // Edges lie anywhere in the integers, so a distance may reach 2^32 and its
 // square does not fit 64 bits: it is measured in floating point.
 double DistanceSquared(const RECT& a, const RECT& b) {
-  const double dx = std::max<long long>({0, static_cast<long long>(b.left) - a.right,
-                                         static_cast<long long>(a.left) - b.right});
-  const double dy = std::max<long long>({0, static_cast<long long>(b.top) - a.bottom,
-                                         static_cast<long long>(a.top) - b.bottom});
+  const double dx =
+      std::max<long long>({0, static_cast<long long>(b.left) - a.right, static_cast<long long>(a.left) - b.right});
+  const double dy =
+      std::max<long long>({0, static_cast<long long>(b.top) - a.bottom, static_cast<long long>(a.top) - b.bottom});
   return dx * dx + dy * dy;
 }
 

@@ -109,8 +109,7 @@ std::vector<std::string> ChildEnvironment() {
   }
   ProcessStat self;
   ReadProcessStat(static_cast<DWORD>(getpid()), &self);
-  out.push_back(std::string(kCreatorVariable) + "=" + std::to_string(getpid()) + ":" +
-                std::to_string(self.start_time));
+  out.push_back(std::string(kCreatorVariable) + "=" + std::to_string(getpid()) + ":" + std::to_string(self.start_time));
   return out;
 }
 
@@ -184,9 +183,9 @@ extern "C" {
 // CreateProcessW: the executable is the application name (a Windows or Linux
 // path) or the command line's first word; the command line becomes argv. The
 // process and thread handles both wait for the process.
-BOOL WINAPI CreateProcessW(LPCWSTR application, LPWSTR command_line, LPSECURITY_ATTRIBUTES,
-                           LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCWSTR current_directory,
-                           LPSTARTUPINFOW, LPPROCESS_INFORMATION information) {
+BOOL WINAPI CreateProcessW(LPCWSTR application, LPWSTR command_line, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
+                           DWORD, LPVOID, LPCWSTR current_directory, LPSTARTUPINFOW,
+                           LPPROCESS_INFORMATION information) {
   std::vector<std::string> arguments = SplitCommandLine(command_line != nullptr ? command_line : L"");
   std::string executable = application != nullptr ? LinuxPathOf(application)
                            : arguments.empty()    ? ""

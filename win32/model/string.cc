@@ -43,9 +43,7 @@ LPWSTR WINAPI lstrcpynW(LPWSTR destination, LPCWSTR source, int size) {
   return destination;
 }
 
-LPWSTR WINAPI lstrcpyW(LPWSTR destination, LPCWSTR source) {
-  return lstrcpynW(destination, source, -1);
-}
+LPWSTR WINAPI lstrcpyW(LPWSTR destination, LPCWSTR source) { return lstrcpynW(destination, source, -1); }
 
 LPWSTR WINAPI lstrcatW(LPWSTR destination, LPCWSTR source) {
   return lstrcpyW(destination + lstrlenW(destination), source) != nullptr ? destination : nullptr;

@@ -53,8 +53,7 @@ PROCESSENTRY32W EntryOf(const ProcessStat& stat, std::wstring name) {
   entry.th32ProcessID = stat.process_id;
   // The calling process's own creator is the one recorded at its start;
   // Linux may have handed it to a reaper since.
-  entry.th32ParentProcessID =
-      stat.process_id == GetCurrentProcessId() ? CreatorProcessId() : stat.parent_id;
+  entry.th32ParentProcessID = stat.process_id == GetCurrentProcessId() ? CreatorProcessId() : stat.parent_id;
   entry.cntThreads = stat.threads;
   entry.pcPriClassBase = 8;  // NORMAL_PRIORITY_CLASS's base priority
   name.resize(std::min<size_t>(name.size(), MAX_PATH - 1));
@@ -152,14 +151,10 @@ HANDLE WINAPI CreateToolhelp32Snapshot(DWORD flags, DWORD) {
 }
 
 // Process32FirstW: the snapshot's first entry; ERROR_NO_MORE_FILES when empty.
-BOOL WINAPI Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) {
-  return NextEntry(snapshot, entry, true);
-}
+BOOL WINAPI Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) { return NextEntry(snapshot, entry, true); }
 
 // Process32NextW: the entry after the last one read; ERROR_NO_MORE_FILES at
 // the end.
-BOOL WINAPI Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) {
-  return NextEntry(snapshot, entry, false);
-}
+BOOL WINAPI Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) { return NextEntry(snapshot, entry, false); }
 
 }  // extern "C"

@@ -167,9 +167,8 @@ extern "C" {
 // parent argument names its owner (the owner's root). WS_CHILD with WS_POPUP
 // makes an owned top-level window, as in Wine. Sends WM_NCCREATE,
 // WM_CREATE, WM_SIZE and WM_MOVE, then shows the window when WS_VISIBLE.
-HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style,
-                            int x, int y, int width, int height, HWND parent_argument, HMENU menu,
-                            HINSTANCE instance, LPVOID param) {
+HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y,
+                            int width, int height, HWND parent_argument, HMENU menu, HINSTANCE instance, LPVOID param) {
   HWND parent = parent_argument;
   Lock lock(GetState().mutex);
   State& state = GetState();
@@ -276,7 +275,8 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   POINT parent_origin = {};
   if (Window* created = FindWindowRecord(handle)) {
     client = ScreenRect(*created);
-    parent_origin = {DifferenceWrapped(client.left, created->rect.left), DifferenceWrapped(client.top, created->rect.top)};
+    parent_origin = {DifferenceWrapped(client.left, created->rect.left),
+                     DifferenceWrapped(client.top, created->rect.top)};
   }
   SendMessageW(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
   if (Window* created = FindWindowRecord(handle)) {
@@ -328,8 +328,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
   for (HWND top : owned) DestroyWindow(top);
 
   if (record->style & WS_VISIBLE) {
-    SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ActivateNext(window);  // when it is the active window
   std::vector<HWND> tree{window};
@@ -379,8 +378,7 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index) {
     case GWLP_USERDATA: return record->user_data;
     case GWLP_ID: return record->id;
     case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(record->instance);
-    case GWLP_HWNDPARENT:
-      return reinterpret_cast<LONG_PTR>(record->parent != nullptr ? record->parent : record->owner);
+    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(record->parent != nullptr ? record->parent : record->owner);
   }
   if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= record->extra.size()) {
     LONG_PTR value;
@@ -416,8 +414,7 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
       previous = reinterpret_cast<LONG_PTR>(record->procedure);
       if (value != 0) record->procedure = reinterpret_cast<WNDPROC>(value);
       return previous;
-    case GWLP_HWNDPARENT:
-      return reinterpret_cast<LONG_PTR>(SetParentOrOwner(*record, reinterpret_cast<HWND>(value)));
+    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(SetParentOrOwner(*record, reinterpret_cast<HWND>(value)));
     case GWLP_USERDATA:
       previous = record->user_data;
       record->user_data = value;

@@ -135,8 +135,7 @@ void NotifyActivation(HWND previous, HWND next) {
   DWORD new_thread = next != nullptr ? GetWindowThreadProcessId(next, nullptr) : 0;
   if (old_thread != 0) {
     Notify(previous, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(next));
-    Notify(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(previous) ? 1 : 0),
-           reinterpret_cast<LPARAM>(next));
+    Notify(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(previous) ? 1 : 0), reinterpret_cast<LPARAM>(next));
   }
   if (old_thread != new_thread) {
     if (old_thread != 0) {
@@ -237,8 +236,12 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
                   OffsetWrapped(old_client.right, dx), OffsetWrapped(old_client.bottom, dy)};
   }
   if (!(done & SWP_NOSIZE) || (done & SWP_FRAMECHANGED)) {
-    WINDOWPOS asked = {window, position.hwndInsertAfter, new_rect.left, new_rect.top,
-                       WidthOf(new_rect), HeightOf(new_rect),
+    WINDOWPOS asked = {window,
+                       position.hwndInsertAfter,
+                       new_rect.left,
+                       new_rect.top,
+                       WidthOf(new_rect),
+                       HeightOf(new_rect),
                        done | kNoClientMove | kNoClientSize};
     NCCALCSIZE_PARAMS params = {{new_rect, old_rect, old_client}, &asked};
     SendMessageW(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
@@ -271,16 +274,15 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     // state the old client area is gone: it counts as changed.
     if (!(done & kStateChanged)) {
       if (new_client.left == old_client.left && new_client.top == old_client.top) done |= kNoClientMove;
-      if (WidthOf(new_client) == WidthOf(old_client) &&
-          HeightOf(new_client) == HeightOf(old_client)) {
+      if (WidthOf(new_client) == WidthOf(old_client) && HeightOf(new_client) == HeightOf(old_client)) {
         done |= kNoClientSize;
       }
     }
     activate = !(done & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && record->parent == nullptr;
     constexpr UINT kUnchanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER;
     notify = (done & (kUnchanged | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | kStateChanged)) != kUnchanged;
-    position = {window, position.hwndInsertAfter, new_rect.left, new_rect.top, WidthOf(new_rect),
-                HeightOf(new_rect), done};
+    position = {window, position.hwndInsertAfter, new_rect.left, new_rect.top, WidthOf(new_rect), HeightOf(new_rect),
+                done};
   }
   if (activate) Activate(window);
   if (notify) SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
@@ -326,8 +328,7 @@ HWND PlaceOwnedWindows(HWND window, HWND after) {
   }
   for (; i < order.size() && order[i] != window; ++i) {
     if (GetWindow(order[i], GW_OWNER) != window) continue;
-    ApplyPosition(order[i], after, 0, 0, 0, 0,
-                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+    ApplyPosition(order[i], after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
     after = order[i];
   }
   return after;
@@ -538,8 +539,8 @@ MINMAXINFO MinMaxInfo(HWND window) {
     if (top_level) {
       RECT placed = (style & WS_MINIMIZE) ? record->normal_rect : record->rect;
       const Monitor& monitor = NearestMonitor(placed);
-      bool to_work_area = (style & WS_MAXIMIZEBOX) &&
-                          ((style & WS_CAPTION) == WS_CAPTION || !(style & (WS_CHILD | WS_POPUP)));
+      bool to_work_area =
+          (style & WS_MAXIMIZEBOX) && ((style & WS_CAPTION) == WS_CAPTION || !(style & (WS_CHILD | WS_POPUP)));
       area = to_work_area ? monitor.work : monitor.monitor;
     }
   }
@@ -743,9 +744,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
       break;
     case SW_SHOWMINNOACTIVE:
     case SW_MINIMIZE:
-    case SW_FORCEMINIMIZE:
-      flags = SWP_NOACTIVATE | SWP_NOZORDER;
-      [[fallthrough]];
+    case SW_FORCEMINIMIZE: flags = SWP_NOACTIVATE | SWP_NOZORDER; [[fallthrough]];
     case SW_SHOWMINIMIZED:
       if ((style & WS_MINIMIZE) && was_visible) return TRUE;
       flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED | ChangeState(window, SW_MINIMIZE, &target);
@@ -764,9 +763,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
       flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
       if (child) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
       break;
-    case SW_SHOWNOACTIVATE:
-      flags = SWP_NOACTIVATE | SWP_NOZORDER;
-      [[fallthrough]];
+    case SW_SHOWNOACTIVATE: flags = SWP_NOACTIVATE | SWP_NOZORDER; [[fallthrough]];
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
@@ -779,8 +776,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
       }
       if (child && !(flags & kStateChanged)) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
       break;
-    default:
-      return was_visible;
+    default: return was_visible;
   }
   bool show = command != SW_HIDE;
   if ((show != was_visible || command == SW_SHOWNA) && command != SW_SHOWMAXIMIZED && !(flags & kStateChanged)) {
@@ -788,8 +784,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     if (!IsWindow(window)) return was_visible;
   }
   HWND focus = GetFocus();
-  ApplyPosition(window, HWND_TOP, target.left, target.top, WidthOf(target), HeightOf(target),
-                flags);
+  ApplyPosition(window, HWND_TOP, target.left, target.top, WidthOf(target), HeightOf(target), flags);
   if (command == SW_HIDE) {
     ActivateNext(window);
     // The focus goes back to the parent unless activation moved it already; a
@@ -925,9 +920,7 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_sty
   return TRUE;
 }
 
-BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
-  return AdjustWindowRectEx(rect, style, menu, 0);
-}
+BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
   Lock lock(GetState().mutex);
