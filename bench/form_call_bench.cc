@@ -248,7 +248,7 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
         argc, argv,
         {native,
          {"kiv.getSize() / a native making the same SendMessageW and returning the same object, from script",
-          "ScriptKivInTurnsWithRawSendObject", "", "ratio", 1.5},
+          "ScriptKivInTurnsWithRawSendObject", "", "ratio", 1.1},
          {"kiv.getSize() / a native making the same SendMessageW and returning its raw answer, from script",
           "ScriptKivInTurnsWithRawSend", "", "ratio", 0},
          {"kiv.getSize() / a native returning a constant, from script", "ScriptKivInTurnsWithConstant", "", "ratio", 0},
