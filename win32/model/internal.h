@@ -161,6 +161,8 @@ class Unlocked {
 
 // Window table. Callers hold the state's lock.
 Window* FindWindowRecord(HWND window);
+// The same, with ERROR_INVALID_WINDOW_HANDLE set when there is no such window.
+Window* RecordOrFail(HWND window);
 ThreadQueue& QueueOf(DWORD thread_id);
 std::wstring UpperCase(const std::wstring& text);
 HWND ToHwnd(uintptr_t value);
