@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the "kiv" object with libFuzzer over the hostile corpus of the script
-# tests (tests/robust/fuzz_hostile_input.cc), in a Clang build with
+# tests (tests/fuzz/hostile_input_fuzz.cc), in a Clang build with
 # AddressSanitizer and UndefinedBehaviorSanitizer (the fuzz preset, build/fuzz):
 #
 #   tools/fuzz.sh [SECONDS]     (default 60; the corpus grows in build/fuzz/corpus)

@@ -4,7 +4,7 @@
 //
 // Windows only: the Linux tier's Win32 model keeps its windows per process,
 // so a child cannot see the host's windows there. The main process id alone
-// is checked in both tiers (discovery_process_test.cc).
+// is checked in both tiers (discovery_process_contract_test.cc).
 #if defined(_WIN32)
 
 #include <gtest/gtest.h>

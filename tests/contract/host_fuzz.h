@@ -1,6 +1,6 @@
 // Random form messages and standard messages with random and edge arguments,
 // as any process may send them to a host's windows: for the fuzz tests of
-// kiv::host in one process (host_fuzz_test.cc, and on the model with monitors
+// kiv::host in one process (host_fuzz_contract_test.cc, and on the model with monitors
 // left of and above the primary) and from a second process under Wine.
 #ifndef KIV_TESTS_CONTRACT_HOST_FUZZ_H_
 #define KIV_TESTS_CONTRACT_HOST_FUZZ_H_

@@ -177,7 +177,7 @@ TEST_P(HostBorderTest, MaximizedAdjustedBorderWidthIsWhatTheFrameOverhangs) {
   if (c.maximized) {
     // Windows places a maximised window with its sizing frame beyond the work
     // area on every side, a frameless form too: it keeps the frame in its
-    // styles (host_frameless_test.cc shows its client area).
+    // styles (host_frameless_contract_test.cc shows its client area).
     RECT work = kiv::GetWorkspaceRect(form());
     EXPECT_GT(width, 0);
     EXPECT_EQ(WindowRect(form()).top, work.top - width);

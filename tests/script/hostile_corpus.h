@@ -1,6 +1,6 @@
 // The hostile corpus: values and receivers that a page script may hand the
 // members of "kiv", and the driver that tries them, as one script. Both the
-// hostile-input test and the libFuzzer harness (tests/robust/) run it.
+// hostile-input test and the libFuzzer harness (tests/fuzz/) run it.
 //
 // After this script has run in a context that holds "kiv", the global
 // `hostile` offers:
