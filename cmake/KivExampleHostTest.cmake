@@ -1,5 +1,5 @@
 # The test kiv_example_host_<tier>: examples/host built from the installed
-# package and run (cmake/KivExampleHostCheck.cmake). Included from
+# package and run (cmake/check/example_host.cmake). Included from
 # tests/CMakeLists.txt after KivPackageTest.cmake, whose flags it shares.
 
 include_guard(GLOBAL)
@@ -15,7 +15,7 @@ add_test(NAME kiv_example_host_${kiv_package_tier}
     "-DKIV_WINDOWS=$<BOOL:${WIN32}>"
     "-DKIV_CXX_FLAGS=${kiv_package_cflags}"
     "-DKIV_LINKER_FLAGS=${kiv_package_ldflags}"
-    -P "${CMAKE_CURRENT_LIST_DIR}/KivExampleHostCheck.cmake")
+    -P "${CMAKE_CURRENT_LIST_DIR}/check/example_host.cmake")
 set_tests_properties(kiv_example_host_${kiv_package_tier} PROPERTIES
   LABELS "${kiv_package_tier};package"
   TIMEOUT 300)

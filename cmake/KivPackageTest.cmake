@@ -37,7 +37,7 @@ set(kiv_package_args
   "-DKIV_LINKER_FLAGS=${kiv_package_ldflags}")
 add_test(NAME kiv_package_${kiv_package_tier}
   COMMAND "${CMAKE_COMMAND}" ${kiv_package_args}
-    -P "${CMAKE_CURRENT_LIST_DIR}/KivPackageCheck.cmake")
+    -P "${CMAKE_CURRENT_LIST_DIR}/check/package.cmake")
 set_tests_properties(kiv_package_${kiv_package_tier} PROPERTIES
   LABELS "${kiv_package_tier};package"
   TIMEOUT 300)

@@ -117,14 +117,14 @@ function(kiv_add_gtest name)
     COMMAND "${CMAKE_COMMAND}"
       "-DKIV_EXECUTOR=${emulator}"
       "-DKIV_PROGRAM=$<TARGET_FILE:${name}>"
-      -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/KivCheckTestList.cmake")
+      -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check/test_list.cmake")
   set_tests_properties(kiv_smoke_${KIV_TEST_TIER}.${name} PROPERTIES
     RUN_SERIAL ${serial} LABELS "${KIV_TEST_TIER};smoke")
 
 endfunction()
 
 # The Windows tier's check of the product itself: bin/kiv.dll is a PE32 DLL for
-# Intel 80386 that imports only system DLLs (see cmake/KivCheckDll.cmake).
+# Intel 80386 that imports only system DLLs (see cmake/check/dll.cmake).
 if(MINGW)
   if(NOT KIV_MINGW_OBJDUMP)
     find_program(KIV_MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump objdump REQUIRED)
@@ -133,6 +133,6 @@ if(MINGW)
     COMMAND "${CMAKE_COMMAND}"
       "-DKIV_FILE=$<TARGET_FILE:kiv>"
       "-DKIV_OBJDUMP=${KIV_MINGW_OBJDUMP}"
-      -P "${CMAKE_CURRENT_LIST_DIR}/KivCheckDll.cmake")
+      -P "${CMAKE_CURRENT_LIST_DIR}/check/dll.cmake")
   set_tests_properties(kiv_mingw_dll_imports PROPERTIES LABELS "mingw;package")
 endif()

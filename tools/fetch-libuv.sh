@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Unpacks Debian's libuv1 source package into the build tree, for the Windows
-# tier's uv.dll (host/CMakeLists.txt builds it with the MinGW toolchain):
+# tier's uv.dll (cmake/KivLibuv.cmake builds it with the MinGW toolchain):
 #
 #   tools/fetch-libuv.sh [DEST]     (DEST defaults to build/deps/libuv)
 #

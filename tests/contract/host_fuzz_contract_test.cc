@@ -12,7 +12,7 @@
 
 #include "form/protocol.h"
 #include "host/attached_form.h"
-#include "host/reference_host.h"
+#include "kiv-host/reference_host.h"
 #include "host_fuzz.h"
 #include "include/kiv.h"
 #include "support.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/reference_host.h"
+#include "kiv-host/reference_host.h"
 #include "support.h"
 
 namespace kiv_test {

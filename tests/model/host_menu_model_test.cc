@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form/protocol.h"
-#include "host/reference_host.h"
+#include "kiv-host/reference_host.h"
 #include "include/kiv.h"
 #include "model/control.h"
 

@@ -1,4 +1,4 @@
-#include "host/modal_deadline.h"
+#include "kiv-host/modal_deadline.h"
 
 #include <chrono>
 

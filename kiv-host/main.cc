@@ -12,11 +12,11 @@
 
 #include "embedding/program.h"
 #include "form/protocol.h"
-#include "host/modal_deadline.h"
-#include "host/reference_host.h"
+#include "kiv-host/modal_deadline.h"
+#include "kiv-host/reference_host.h"
 #include "include/kiv.h"
 #if defined(KIV_HOST_WITH_V8)
-#include "host/page_runner.h"
+#include "kiv-host/page_runner.h"
 #endif
 #if defined(KIV_HOST_ON_MODEL)
 // What a page must cope with, set up on the Win32 model: the monitors and the

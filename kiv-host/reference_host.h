@@ -5,8 +5,8 @@
 // it records the messages its windows receive and shows what kiv::host keeps,
 // for kiv-host's pages and the tests. One host lives on one thread; its
 // windows belong to it.
-#ifndef KIV_HOST_REFERENCE_HOST_H_
-#define KIV_HOST_REFERENCE_HOST_H_
+#ifndef KIV_KIV_HOST_REFERENCE_HOST_H_
+#define KIV_KIV_HOST_REFERENCE_HOST_H_
 
 #include <windows.h>
 
@@ -136,4 +136,4 @@ class ReferenceHost {
 
 }  // namespace kiv_host
 
-#endif  // KIV_HOST_REFERENCE_HOST_H_
+#endif  // KIV_KIV_HOST_REFERENCE_HOST_H_

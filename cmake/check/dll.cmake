@@ -3,7 +3,7 @@
 #
 #   cmake -DKIV_FILE=<dll> -DKIV_OBJDUMP=<i686-w64-mingw32-objdump>
 #         [-DKIV_ALLOWED_IMPORTS=<regex;...>] [-DKIV_FORBIDDEN_IMPORTS=<regex;...>]
-#         -P KivCheckDll.cmake
+#         -P cmake/check/dll.cmake
 #
 # The import names are matched case-insensitively and whole. The default
 # allowed set is the system DLLs kiv.dll may need; dwmapi.dll is forbidden even

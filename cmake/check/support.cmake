@@ -1,5 +1,5 @@
 # Helpers of the check scripts that tests run with `cmake -P`
-# (KivPackageCheck.cmake, KivSubprojectCheck.cmake).
+# (package.cmake, subproject.cmake, example_host.cmake).
 
 # Fails unless every variable named is set.
 function(kiv_require)

@@ -1,4 +1,4 @@
-#include "host/reference_host.h"
+#include "kiv-host/reference_host.h"
 
 #include "include/kiv/host.h"
 

@@ -1,4 +1,4 @@
-#include "host/page_runner.h"
+#include "kiv-host/page_runner.h"
 
 #include <v8.h>
 

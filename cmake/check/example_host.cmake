@@ -7,10 +7,10 @@
 #   cmake -DKIV_BUILD_DIR=... -DKIV_EXAMPLE_DIR=... -DKIV_WORK_DIR=...
 #         -DKIV_GENERATOR=... [-DKIV_MAKE_PROGRAM=...] [-DKIV_BUILD_TYPE=...]
 #         [-DKIV_WINDOWS=ON] [-DKIV_CXX_FLAGS=...] [-DKIV_LINKER_FLAGS=...]
-#         -P KivExampleHostCheck.cmake
+#         -P cmake/check/example_host.cmake
 cmake_minimum_required(VERSION 3.25)
 
-include("${CMAKE_CURRENT_LIST_DIR}/KivScriptSupport.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/support.cmake")
 kiv_require(KIV_BUILD_DIR KIV_EXAMPLE_DIR KIV_WORK_DIR KIV_GENERATOR)
 
 set(prefix "${KIV_WORK_DIR}/prefix")

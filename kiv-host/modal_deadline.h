@@ -2,8 +2,8 @@
 // message: moving or sizing a window (SC_MOVE, SC_SIZE) and tracking a menu
 // (SC_KEYMENU, TrackPopupMenu) each take over the thread until the user ends
 // them, and any process can start one by sending WM_SYSCOMMAND.
-#ifndef KIV_HOST_MODAL_DEADLINE_H_
-#define KIV_HOST_MODAL_DEADLINE_H_
+#ifndef KIV_KIV_HOST_MODAL_DEADLINE_H_
+#define KIV_KIV_HOST_MODAL_DEADLINE_H_
 
 #include <windows.h>
 
@@ -35,4 +35,4 @@ class ModalDeadline {
 
 }  // namespace kiv_host
 
-#endif  // KIV_HOST_MODAL_DEADLINE_H_
+#endif  // KIV_KIV_HOST_MODAL_DEADLINE_H_

@@ -6,10 +6,10 @@
 #
 #   cmake -DKIV_SOURCE_DIR=... -DKIV_WORK_DIR=... -DKIV_GENERATOR=...
 #         [-DKIV_MAKE_PROGRAM=...] [-DKIV_BUILD_TYPE=...] [-DKIV_TOOLCHAIN_FILE=...]
-#         [-DKIV_EXECUTOR=...] -P KivSubprojectCheck.cmake
+#         [-DKIV_EXECUTOR=...] -P cmake/check/subproject.cmake
 cmake_minimum_required(VERSION 3.25)
 
-include("${CMAKE_CURRENT_LIST_DIR}/KivScriptSupport.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/support.cmake")
 kiv_require(KIV_SOURCE_DIR KIV_WORK_DIR KIV_GENERATOR)
 
 set(build "${KIV_WORK_DIR}")

@@ -3,7 +3,7 @@
 # nothing (64-bit Wine only, or a broken prefix) exits 0 and prints nothing;
 # without this check, discovery would find no tests and the tier would pass.
 #
-#   cmake -DKIV_PROGRAM=<program> [-DKIV_EXECUTOR=<runner;args>] -P KivCheckTestList.cmake
+#   cmake -DKIV_PROGRAM=<program> [-DKIV_EXECUTOR=<runner;args>] -P cmake/check/test_list.cmake
 #
 # Wine ends lines with CRLF; the carriage returns are ignored.
 cmake_minimum_required(VERSION 3.25)

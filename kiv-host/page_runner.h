@@ -2,14 +2,14 @@
 // that SetupKivObject builds, as a CEF host does for every new context, plus
 // the kiv-host extras: console, setTimeout and clearTimeout, and the host
 // object.
-#ifndef KIV_HOST_PAGE_RUNNER_H_
-#define KIV_HOST_PAGE_RUNNER_H_
+#ifndef KIV_KIV_HOST_PAGE_RUNNER_H_
+#define KIV_KIV_HOST_PAGE_RUNNER_H_
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "host/reference_host.h"
+#include "kiv-host/reference_host.h"
 
 namespace kiv_host {
 
@@ -31,4 +31,4 @@ int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const Pa
 
 }  // namespace kiv_host
 
-#endif  // KIV_HOST_PAGE_RUNNER_H_
+#endif  // KIV_KIV_HOST_PAGE_RUNNER_H_
