@@ -1,46 +1,18 @@
 // What kiv::host keeps for an attached form, and a way to watch its windows'
-// messages: for the reference host and the tests, which show and check what
-// the host side did. Not installed; hosts use kiv/host.h alone.
+// messages (the types are kept.h's): for the reference host and the tests,
+// which show and check what the host side did. Not installed; hosts use
+// kiv/host.h alone.
 #ifndef KIV_HOST_ATTACHED_FORM_H_
 #define KIV_HOST_ATTACHED_FORM_H_
 
 #include <windows.h>
 
 #include <cstddef>
-#include <functional>
-#include <vector>
+
+#include "host/kept.h"
 
 namespace kiv {
 namespace host {
-
-// An area that a page declared: a rectangle at the top-left corner of the
-// form's client area. width > 0 is a width in pixels; width <= 0 reaches the
-// right edge less -width pixels. height > 0 is a height in pixels; height <= 0
-// is no area.
-struct Area {
-  int width = 0;
-  int height = 0;
-};
-
-// What is kept for a form between form messages.
-struct Kept {
-  int min_width = 0;  // a limit <= 0 is no limit
-  int min_height = 0;
-  int max_width = 0;
-  int max_height = 0;
-  int transparency = -1;  // 0 (clear) to 255 (opaque); -1 until set
-  int popup_width = 0;    // for the popup forms the page opens
-  int popup_height = 0;
-  int popup_x = 0;
-  int popup_y = 0;
-  bool parent_form = false;
-  bool system_command_flag = false;  // for the next WM_SYSCOMMAND only
-  Area title_bar;
-  Area non_border;
-  Area system_menu_icon;
-  RECT restore_rect = {};             // the last normal (not full screen) rectangle
-  std::vector<UINT> greyed_commands;  // system commands the page greyed
-};
 
 // What is kept for the attached form, copied; false when form is not attached.
 bool GetKept(HWND form, Kept* kept);
@@ -50,12 +22,8 @@ bool GetKept(HWND form, Kept* kept);
 size_t SubclassedWindowCount();
 size_t ServedFormCount();
 
-// Wraps the handling of every message that reaches one of the form's
-// subclassed windows: the watcher gets the message and a function that answers
-// it, and returns that answer. One watcher per form; an empty one removes it.
-// False when form is not attached.
-using Answer = std::function<LRESULT()>;
-using Watcher = std::function<LRESULT(HWND window, UINT message, WPARAM wparam, LPARAM lparam, const Answer& answer)>;
+// Sets the watcher of the form's subclassed windows (kept.h). One watcher per
+// form; an empty one removes it. False when form is not attached.
 bool SetWatcher(HWND form, Watcher watcher);
 
 }  // namespace host

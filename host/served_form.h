@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "host/attached_form.h"
+#include "host/kept.h"
 
 namespace kiv {
 namespace host {

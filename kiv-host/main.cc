@@ -183,12 +183,12 @@ bool ParseMonitors(const std::string& text, std::vector<Monitor>* monitors) {
 }
 
 struct CommandLine {
-  kiv_host::Options options;
+  page_host::Options options;
   std::vector<Monitor> monitors;
   bool pick_command = false;
   UINT menu_command = 0;
 #if defined(KIV_HOST_WITH_V8)
-  kiv_host::PageOptions page_options;
+  page_host::PageOptions page_options;
 #else
   struct {
     bool strict = false;
@@ -288,10 +288,10 @@ CommandLine Parse(int argc, char** argv) {
 
 unsigned long HandleNumber(HWND window) { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window)); }
 
-void PrintMessages(kiv_host::ReferenceHost& host) {
-  for (const kiv_host::Received& each : host.TakeMessages()) {
+void PrintMessages(page_host::ReferenceHost& host) {
+  for (const page_host::Received& each : host.TakeMessages()) {
     std::printf("{\"window\":\"%s\",\"message\":\"%s\",\"wParam\":%d,\"lParam\":%d,\"result\":%d}\n",
-                kiv_host::RoleName(each.window), kiv_host::RecordedMessageName(each.message),
+                page_host::RoleName(each.window), page_host::RecordedMessageName(each.message),
                 kiv::ReadInt32(each.wparam), kiv::ReadInt32(each.lparam), kiv::ReadInt32(each.result));
   }
 }
@@ -314,7 +314,7 @@ const char* CommandName(uint32_t command) {
 
 // One value of a traced message as its packing says: a pair as "(800, 600)",
 // a command by its name, a flag or an int in decimal, a window by its role.
-std::string Decoded(kiv::Packing packing, LONG_PTR value, kiv_host::ReferenceHost& host) {
+std::string Decoded(kiv::Packing packing, LONG_PTR value, page_host::ReferenceHost& host) {
   char text[64];
   switch (packing) {
     case kiv::Packing::kPair: {
@@ -363,12 +363,12 @@ Packings PackingsOf(UINT message) {
 
 // "  [host] main     FM_SIZE_TO  wParam 0  lParam (800, 600)  -> (800, 600)",
 // indented by two more for each message it arrived inside of.
-std::string TraceLine(const kiv_host::Received& each, kiv_host::ReferenceHost& host) {
+std::string TraceLine(const page_host::Received& each, page_host::ReferenceHost& host) {
   Packings packings = PackingsOf(each.message);
   std::string line(2 + 2 * static_cast<size_t>(each.depth), ' ');
   char head[96];
-  std::snprintf(head, sizeof head, "[host] %-8s %s", kiv_host::RoleName(each.window),
-                kiv_host::RecordedMessageName(each.message));
+  std::snprintf(head, sizeof head, "[host] %-8s %s", page_host::RoleName(each.window),
+                page_host::RecordedMessageName(each.message));
   line += head;
   std::string wparam = Decoded(packings.wparam, static_cast<LONG_PTR>(each.wparam), host);
   if (each.message == WM_SIZE && each.wparam < 3) {
@@ -378,7 +378,7 @@ std::string TraceLine(const kiv_host::Received& each, kiv_host::ReferenceHost& h
   std::string lparam = Decoded(packings.lparam, each.lparam, host);
   std::string answer = Decoded(packings.answer, each.result, host);
   if (each.message == WM_NCHITTEST) {
-    if (const char* name = kiv_host::HitTestName(each.result)) answer = name;
+    if (const char* name = page_host::HitTestName(each.result)) answer = name;
   }
   if (!wparam.empty()) line += "  wParam " + wparam;
   if (!lparam.empty()) line += "  lParam " + lparam;
@@ -392,9 +392,9 @@ std::string TraceLine(const kiv_host::Received& each, kiv_host::ReferenceHost& h
 // message is answered.
 class Tracer {
  public:
-  explicit Tracer(kiv_host::ReferenceHost& host) : host_(host) {}
+  explicit Tracer(page_host::ReferenceHost& host) : host_(host) {}
 
-  void Answered(const kiv_host::Received& each) {
+  void Answered(const page_host::Received& each) {
     // The answered ones waiting deeper than this one arrived inside it.
     Node node{each, {}};
     size_t first = waiting_.size();
@@ -411,7 +411,7 @@ class Tracer {
 
  private:
   struct Node {
-    kiv_host::Received message;
+    page_host::Received message;
     std::vector<Node> children;
   };
 
@@ -420,14 +420,14 @@ class Tracer {
     for (const Node& child : node.children) Print(child);
   }
 
-  kiv_host::ReferenceHost& host_;
+  page_host::ReferenceHost& host_;
   std::vector<Node> waiting_;
 };
 
 // Answers form messages from other processes until the form is gone. Sent
 // messages are delivered while the thread looks at its queue, so the loop
 // peeks often and sleeps briefly in between.
-int Serve(kiv_host::ReferenceHost& host, unsigned long timeout_ms) {
+int Serve(page_host::ReferenceHost& host, unsigned long timeout_ms) {
   std::printf("kiv-host pid=%lu main=0x%lX browser=0x%lX widget=0x%lX renderer=0x%lX form=0x%lX\n",
               static_cast<unsigned long>(GetCurrentProcessId()), HandleNumber(host.main_window()),
               HandleNumber(host.browser_window()), HandleNumber(host.widget_window()),
@@ -438,7 +438,7 @@ int Serve(kiv_host::ReferenceHost& host, unsigned long timeout_ms) {
   {
     // A move, size or menu loop that another process starts in the form
     // holds this thread until it ends; at the time it is ended.
-    kiv_host::ModalDeadline deadline(host.form(), timeout_ms);
+    page_host::ModalDeadline deadline(host.form(), timeout_ms);
     while (alive && GetTickCount() - start < timeout_ms) {
       alive = host.DispatchWaiting();
       if (alive) Sleep(1);
@@ -477,16 +477,16 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
     return 2;
 #endif
   }
-  kiv_host::ReferenceHost host(line.options);
+  page_host::ReferenceHost host(line.options);
   if (!host.Create()) {
     std::fprintf(stderr, "kiv-host: the host windows could not be created\n");
     return 2;
   }
   Tracer tracer(host);
-  if (line.trace) host.on_answered = [&tracer](const kiv_host::Received& each) { tracer.Answered(each); };
+  if (line.trace) host.on_answered = [&tracer](const page_host::Received& each) { tracer.Answered(each); };
   if (line.serve) return Serve(host, line.timeout_ms);
 #if defined(KIV_HOST_WITH_V8)
-  return kiv_host::RunPage(host, line.pages, line.page_options, stdout, stderr);
+  return page_host::RunPage(host, line.pages, line.page_options, stdout, stderr);
 #else
   std::fprintf(stderr, "kiv-host: this build has no V8 and cannot run pages; use --serve\n");
   return 2;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace kiv_host {
+namespace page_host {
 
 ModalDeadline::ModalDeadline(HWND form, unsigned long timeout_ms)
     : watcher_(&ModalDeadline::Watch, this, form, GetCurrentThreadId(), timeout_ms) {}
@@ -28,4 +28,4 @@ void ModalDeadline::Watch(HWND form, DWORD thread_id, unsigned long timeout_ms) 
   } while (!changed_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; }));
 }
 
-}  // namespace kiv_host
+}  // namespace page_host

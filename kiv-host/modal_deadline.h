@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-namespace kiv_host {
+namespace page_host {
 
 class ModalDeadline {
  public:
@@ -33,6 +33,6 @@ class ModalDeadline {
   std::thread watcher_;
 };
 
-}  // namespace kiv_host
+}  // namespace page_host
 
 #endif  // KIV_KIV_HOST_MODAL_DEADLINE_H_

@@ -13,7 +13,7 @@
 #include "include/kiv.h"
 #include "script/v8_versions.h"
 
-namespace kiv_host {
+namespace page_host {
 namespace {
 
 // A timer a page set: its callback and arguments, due at a time of kiv-host's
@@ -525,4 +525,4 @@ int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const Pa
   return status;
 }
 
-}  // namespace kiv_host
+}  // namespace page_host

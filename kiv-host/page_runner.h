@@ -11,7 +11,7 @@
 
 #include "kiv-host/reference_host.h"
 
-namespace kiv_host {
+namespace page_host {
 
 // Runs the scripts in the files at paths (UTF-8 text) one after another in one
 // context against host, as a page runs its script elements. Returns 0 when
@@ -29,6 +29,6 @@ struct PageOptions {
 int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const PageOptions& options, FILE* out,
             FILE* err);
 
-}  // namespace kiv_host
+}  // namespace page_host
 
 #endif  // KIV_KIV_HOST_PAGE_RUNNER_H_

@@ -5,7 +5,7 @@
 #include "form/protocol.h"
 #include "include/kiv.h"
 
-namespace kiv_host {
+namespace page_host {
 namespace {
 
 // A frameless form keeps the caption and sizing frame in its styles, so the
@@ -265,4 +265,4 @@ void ReferenceHost::FitChild(Role role, HWND window) {
   SetWindowPos(child, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-}  // namespace kiv_host
+}  // namespace page_host

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace kiv_host {
+namespace page_host {
 
 // The four windows of the host, by the names page scripts see in
 // host.messages().
@@ -38,7 +38,7 @@ struct Options {
   RECT form_rect = {100, 100, 900, 700};
 };
 
-// What kiv::host keeps for the form (host/attached_form.h).
+// What kiv::host keeps for the form (host/kept.h).
 using Area = kiv::host::Area;
 using Kept = kiv::host::Kept;
 
@@ -134,6 +134,6 @@ class ReferenceHost {
   int answering_ = 0;  // recorded messages being answered now
 };
 
-}  // namespace kiv_host
+}  // namespace page_host
 
 #endif  // KIV_KIV_HOST_REFERENCE_HOST_H_

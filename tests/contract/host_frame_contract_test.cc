@@ -95,7 +95,7 @@ TEST_F(HostTest, AreasSentToTheRendererAloneAreKeptAndOthersIgnored) {
 }
 
 TEST_F(HostTest, FramedFormTakesTitleBarAreasInsideItsClientArea) {
-  kiv_host::Options options;
+  page_host::Options options;
   options.framed = true;
   MakeHost(options);
   EXPECT_EQ(HitTest(form(), form(), 300, 10), HTCLIENT);

@@ -143,7 +143,7 @@ TEST(HostScalingTest, TheSystemMetricsFollowTheScalingOfTheRun) {
 // The system's track sizes bound a framed form (they keep its caption
 // usable, and grow with the scaling); a frameless one has only the page's.
 TEST_F(HostTest, TrackSizesAreTheSystemsForAFramedFormAndThePagesForAFramelessOne) {
-  kiv_host::Options framed;
+  page_host::Options framed;
   framed.framed = true;
   MakeHost(framed);
   SetWindowPos(form(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -37,12 +37,12 @@ void PumpAllButClose() {
 class HostFuzzTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kiv_host::Options framed;
+    page_host::Options framed;
     framed.browser_toplevel = true;
     framed.framed = true;
     framed.form_rect = {-300, -200, 500, 400};  // reaching off the monitor
-    for (const kiv_host::Options& options : {kiv_host::Options{}, framed}) {
-      hosts_.push_back(std::make_unique<kiv_host::ReferenceHost>(options));
+    for (const page_host::Options& options : {page_host::Options{}, framed}) {
+      hosts_.push_back(std::make_unique<page_host::ReferenceHost>(options));
       ASSERT_TRUE(hosts_.back()->Create());
       for (HWND window : {hosts_.back()->main_window(), hosts_.back()->browser_window(), hosts_.back()->widget_window(),
                           hosts_.back()->renderer_window()}) {
@@ -68,11 +68,11 @@ class HostFuzzTest : public ::testing::Test {
       kiv::host::Kept kept;
       ASSERT_TRUE(kiv::host::GetKept(host->form(), &kept));
       EXPECT_LE(kept.greyed_commands.size(), static_cast<size_t>(GetMenuItemCount(GetSystemMenu(host->form(), FALSE))));
-      EXPECT_LE(host->TakeMessages().size(), kiv_host::ReferenceHost::kMaxRecorded);
+      EXPECT_LE(host->TakeMessages().size(), page_host::ReferenceHost::kMaxRecorded);
     }
   }
 
-  std::vector<std::unique_ptr<kiv_host::ReferenceHost>> hosts_;
+  std::vector<std::unique_ptr<page_host::ReferenceHost>> hosts_;
   std::vector<HWND> windows_;
   size_t subclassed_ = 0;
   size_t forms_ = 0;

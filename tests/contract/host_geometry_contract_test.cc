@@ -76,7 +76,7 @@ TEST_F(HostTest, ANewLimitAppliesToTheFormAtOnce) {
 // The limits reach Windows' own sizing through WM_GETMINMAXINFO, which a
 // sizeable (framed) window gets whenever it is sized.
 TEST_F(HostTest, WindowsOwnSizingKeepsTheLimits) {
-  kiv_host::Options options;
+  page_host::Options options;
   options.framed = true;
   MakeHost(options);
   kiv::SetMinWidth(browser(), 600);
@@ -169,7 +169,7 @@ class HostBorderTest : public HostTest, public ::testing::WithParamInterface<Bor
 
 TEST_P(HostBorderTest, MaximizedAdjustedBorderWidthIsWhatTheFrameOverhangs) {
   const BorderCase& c = GetParam();
-  kiv_host::Options options;
+  page_host::Options options;
   options.framed = c.framed;
   MakeHost(options);
   if (c.maximized) ShowWindow(form(), SW_MAXIMIZE);
@@ -199,7 +199,7 @@ TEST_F(HostTest, PopupSizeAndPositionAndParentFormStatusAreKept) {
   kiv::SetPopupFormSize(browser(), 320, -2);
   kiv::SetPopupFormPosition(browser(), -8, 40000);  // the pair's halves are signed 16 bits
   kiv::SetAsParentForm(browser(), true);
-  const kiv_host::Kept& kept = host_->kept();
+  const page_host::Kept& kept = host_->kept();
   EXPECT_EQ(kept.popup_width, 320);
   EXPECT_EQ(kept.popup_height, -2);
   EXPECT_EQ(kept.popup_x, -8);

@@ -19,8 +19,8 @@ class HostTest : public ::testing::Test {
   void TearDown() override { host_.reset(); }
 
   // Creates the host with options; the test fails at once when it cannot.
-  void MakeHost(const kiv_host::Options& options = {}) {
-    host_ = std::make_unique<kiv_host::ReferenceHost>(options);
+  void MakeHost(const page_host::Options& options = {}) {
+    host_ = std::make_unique<page_host::ReferenceHost>(options);
     ASSERT_TRUE(host_->Create());
     PumpMessages();
     host_->TakeMessages();
@@ -37,15 +37,15 @@ class HostTest : public ::testing::Test {
   }
 
   // The recorded messages of one number, since the last call of TakeMessages.
-  std::vector<kiv_host::Received> Recorded(UINT message) {
-    std::vector<kiv_host::Received> out;
-    for (const kiv_host::Received& each : host_->TakeMessages()) {
+  std::vector<page_host::Received> Recorded(UINT message) {
+    std::vector<page_host::Received> out;
+    for (const page_host::Received& each : host_->TakeMessages()) {
       if (each.message == message) out.push_back(each);
     }
     return out;
   }
 
-  std::unique_ptr<kiv_host::ReferenceHost> host_;
+  std::unique_ptr<page_host::ReferenceHost> host_;
 };
 
 }  // namespace kiv_test

@@ -92,7 +92,7 @@ TEST_F(HostTest, TerminateAnswersTrueAndClosesTheFormFromTheQueue) {
 }
 
 TEST_F(HostTest, TerminatingTheTopLevelBrowserEndsThePageButNotTheMainWindow) {
-  kiv_host::Options options;
+  page_host::Options options;
   options.browser_toplevel = true;
   MakeHost(options);
   EXPECT_TRUE(kiv::Terminate(form()));

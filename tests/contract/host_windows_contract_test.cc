@@ -26,7 +26,7 @@ class HostWindowsTest : public HostTest, public ::testing::WithParamInterface<La
 
 TEST_P(HostWindowsTest, LibraryFindsEveryWindowAndTheForm) {
   const Layout& layout = GetParam();
-  kiv_host::Options options;
+  page_host::Options options;
   options.browser_toplevel = layout.browser_toplevel;
   options.kiv_module = layout.kiv_module;
   MakeHost(options);
@@ -53,17 +53,17 @@ INSTANTIATE_TEST_SUITE_P(Layouts, HostWindowsTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostTest, KivModuleMainWindowIsNotFoundByTheMainClass) {
-  kiv_host::Options options;
+  page_host::Options options;
   options.kiv_module = true;
   MakeHost(options);
   EXPECT_EQ(kiv::GetMainWindowHandle(GetCurrentProcessId()), nullptr);  // KivModule() is false
 }
 
 TEST_F(HostTest, KivModuleWithTopLevelBrowserIsRefused) {
-  kiv_host::Options options;
+  page_host::Options options;
   options.kiv_module = true;
   options.browser_toplevel = true;
-  kiv_host::ReferenceHost host(options);
+  page_host::ReferenceHost host(options);
   EXPECT_FALSE(host.Create());
   EXPECT_EQ(host.main_window(), nullptr);
 }
@@ -86,9 +86,9 @@ TEST_F(HostTest, FormMessagesAreAnsweredOnlyByTheWindowTheProtocolNames) {
 
   auto sizes = Recorded(kiv::FM_GET_SIZE);
   ASSERT_EQ(sizes.size(), 2u);
-  EXPECT_EQ(sizes[0].window, kiv_host::Role::kMain);
+  EXPECT_EQ(sizes[0].window, page_host::Role::kMain);
   EXPECT_EQ(sizes[0].result, kiv::PackPair(size.cx, size.cy));
-  EXPECT_EQ(sizes[1].window, kiv_host::Role::kBrowser);
+  EXPECT_EQ(sizes[1].window, page_host::Role::kBrowser);
   EXPECT_EQ(sizes[1].result, 0);
 }
 
@@ -109,11 +109,11 @@ TEST_F(HostTest, ALateCreationMessageIsNotTakenForACreation) {
 TEST_F(HostTest, RecordsFormMessagesInOrderOfArrivalWithTheirAnswers) {
   MakeHost();
   SIZE reached = kiv::SizeTo(form(), 640, 480, false);
-  std::vector<kiv_host::Received> received = host_->TakeMessages();
+  std::vector<page_host::Received> received = host_->TakeMessages();
   ASSERT_GE(received.size(), 2u);
   // FM_SIZE_TO arrives first; the WM_SIZE it causes arrives while it runs.
   EXPECT_EQ(received[0].message, kiv::FM_SIZE_TO);
-  EXPECT_EQ(received[0].window, kiv_host::Role::kMain);
+  EXPECT_EQ(received[0].window, page_host::Role::kMain);
   EXPECT_EQ(received[0].wparam, 0u);
   EXPECT_EQ(received[0].lparam, kiv::PackPair(640, 480));
   EXPECT_EQ(received[0].result, kiv::PackPair(reached.cx, reached.cy));

@@ -24,7 +24,7 @@ class HostMenuTest : public ::testing::Test {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
 
-  kiv_host::ReferenceHost host_{kiv_host::Options{}};
+  page_host::ReferenceHost host_{page_host::Options{}};
 };
 
 TEST_F(HostMenuTest, ShowsTheFormsSystemMenuAtThePointAndCarriesOutTheChoice) {

@@ -55,15 +55,15 @@ class HostMonitorsTest : public ::testing::Test {
   }
 
   HWND MakeForm(const RECT& rect, bool framed = false) {
-    kiv_host::Options options;
+    page_host::Options options;
     options.form_rect = rect;
     options.framed = framed;
-    host_ = std::make_unique<kiv_host::ReferenceHost>(options);
+    host_ = std::make_unique<page_host::ReferenceHost>(options);
     EXPECT_TRUE(host_->Create());
     return host_->form();
   }
 
-  std::unique_ptr<kiv_host::ReferenceHost> host_;
+  std::unique_ptr<page_host::ReferenceHost> host_;
 };
 
 TEST_F(HostMonitorsTest, AMaximizedFramelessFormCoversTheWorkAreaOfItsOwnMonitor) {
