@@ -104,7 +104,8 @@ KIV_EXPORT void SetDisableAsyncNodeApis(bool value);
 // two class-name functions return a shared static buffer.
 
 // The id of the process that started the calling one (its parent) as the
-// process snapshot records it, or 0.
+// system recorded it, alive or not: ntdll's process query, else the process
+// snapshot; 0 when neither tells.
 KIV_EXPORT int GetMainProcessID();
 // The main window of process pid: by class "KIVCLIENT%X" among top-level
 // windows, or, with KivModule() set, the first top-level window of pid from the

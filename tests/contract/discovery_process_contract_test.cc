@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <cwchar>
 #include <optional>
@@ -49,6 +50,46 @@ bool Listed(DWORD pid) {
 
 DWORD ArgumentPid(const wchar_t* text) { return static_cast<DWORD>(std::wcstoul(text, nullptr, 10)); }
 
+// The parent in this process's snapshot entry, or nothing when it is not listed.
+std::optional<DWORD> SnapshotParent() {
+  auto entries = Snapshot();
+  if (!entries) return std::nullopt;
+  const PROCESSENTRY32W* self = Find(*entries, GetCurrentProcessId());
+  if (self == nullptr) return std::nullopt;
+  return self->th32ParentProcessID;
+}
+
+// ntdll's process query, as a program finds it: looked up, never loaded.
+std::optional<PROCESS_BASIC_INFORMATION> QueryThisProcess() {
+  using Query = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, ULONG*);
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (ntdll == nullptr) return std::nullopt;
+  auto query =
+      reinterpret_cast<Query>(reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "NtQueryInformationProcess")));
+  if (query == nullptr) return std::nullopt;
+  PROCESS_BASIC_INFORMATION basic = {};
+  ULONG written = 0;
+  if (!NT_SUCCESS(query(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof basic, &written)) ||
+      written != sizeof basic) {
+    return std::nullopt;
+  }
+  return basic;
+}
+
+// The parent as the query, the snapshot and GetMainProcessID each tell it.
+struct Parents {
+  std::optional<DWORD> queried;
+  std::optional<DWORD> listed;
+  DWORD main_process = 0;
+};
+Parents AskForTheParent() {
+  Parents parents;
+  if (auto basic = QueryThisProcess()) parents.queried = static_cast<DWORD>(basic->InheritedFromUniqueProcessId);
+  parents.listed = SnapshotParent();
+  parents.main_process = static_cast<DWORD>(kiv::GetMainProcessID());
+  return parents;
+}
+
 // ---------------------------------------------------------------------------
 // Child roles.
 
@@ -80,13 +121,16 @@ KIV_CHILD_ROLE(discovery_middle) {
 
 // argv: a folder (hex) and the id of the process that started this one.
 // Waits until that process has left the process list, then makes the folder
-// "same" when GetMainProcessID still gives its id, else "different".
+// "same" when GetMainProcessID, ntdll's process query and the snapshot all
+// still give its id, else "different".
 KIV_CHILD_ROLE(discovery_orphan) {
   if (argc < 2) return 2;
   std::wstring folder = WideFromHex(argv[0]);
   DWORD parent = ArgumentPid(argv[1]);
   for (int i = 0; i < 1000 && Listed(parent); ++i) Sleep(10);
-  bool same = !Listed(parent) && static_cast<DWORD>(kiv::GetMainProcessID()) == parent;
+  const Parents parents = AskForTheParent();
+  bool same =
+      !Listed(parent) && parents.main_process == parent && parents.queried == parent && parents.listed == parent;
   CreateDirectoryW((folder + (same ? L"\\same" : L"\\different")).c_str(), nullptr);
   return 0;
 }
@@ -103,6 +147,20 @@ TEST(DiscoveryProcessContract, TheSnapshotListsThisProcessUnderItsExecutablesNam
   EXPECT_EQ(std::wstring(self->szExeFile), program.substr(program.rfind(L'\\') + 1));
   EXPECT_EQ(self->dwSize, sizeof(PROCESSENTRY32W));
   EXPECT_EQ(static_cast<DWORD>(kiv::GetMainProcessID()), self->th32ParentProcessID);
+}
+
+// The query GetMainProcessID asks first and the snapshot it falls back to
+// name the same parent, and the query describes this process.
+TEST(DiscoveryProcessContract, TheProcessQueryAndTheSnapshotAgreeOnTheParent) {
+  const Parents parents = AskForTheParent();
+  ASSERT_TRUE(parents.queried.has_value());
+  ASSERT_TRUE(parents.listed.has_value());
+  EXPECT_EQ(*parents.queried, *parents.listed);
+  EXPECT_EQ(parents.main_process, *parents.queried);
+  auto basic = QueryThisProcess();
+  ASSERT_TRUE(basic.has_value());
+  EXPECT_EQ(basic->UniqueProcessId, static_cast<ULONG_PTR>(GetCurrentProcessId()));
+  EXPECT_EQ(basic->ExitStatus, static_cast<NTSTATUS>(STILL_ACTIVE));
 }
 
 TEST(DiscoveryProcessContract, SnapshotCallsCheckTheirHandleAndRecordSize) {

@@ -76,19 +76,44 @@ TEST_F(DiscoveryLinuxTest, MainProcessIsTheFirstRecordOfThisProcessInTheSnapshot
       {"not listed", {{1, 0, L"init"}, {self + 1, 4242, L"other.exe"}}, 0},
       {"empty", {}, 0},
   };
-  for (const Case& each : cases) {
-    control::SetProcessList(each.processes);
-    size_t handles = control::OpenKernelHandleCount();
-    EXPECT_EQ(kiv::GetMainProcessID(), each.expected) << each.name;
-    EXPECT_EQ(control::OpenKernelHandleCount(), handles) << each.name << ": the snapshot must be closed";
+  // ntdll's query answers from the same table; when it fails, the snapshot
+  // walk must give the same answer.
+  for (control::ProcessQuery query : {control::ProcessQuery::kAnswers, control::ProcessQuery::kFails}) {
+    control::SetProcessQuery(query);
+    const char* way = query == control::ProcessQuery::kAnswers ? "queried: " : "walked: ";
+    for (const Case& each : cases) {
+      control::SetProcessList(each.processes);
+      size_t handles = control::OpenKernelHandleCount();
+      EXPECT_EQ(kiv::GetMainProcessID(), each.expected) << way << each.name;
+      EXPECT_EQ(control::OpenKernelHandleCount(), handles) << way << each.name << ": the snapshot must be closed";
+    }
   }
 }
 
-TEST_F(DiscoveryLinuxTest, MainProcessIsZeroWithoutASnapshot) {
+TEST_F(DiscoveryLinuxTest, MainProcessTakesNoSnapshotWhileTheProcessQueryAnswers) {
   control::FailProcessSnapshots(ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(kiv::GetMainProcessID(), static_cast<int>(getppid()));
+  control::SetProcessQuery(control::ProcessQuery::kFails);
   size_t handles = control::OpenKernelHandleCount();
   EXPECT_EQ(kiv::GetMainProcessID(), 0);
   EXPECT_EQ(control::OpenKernelHandleCount(), handles);
+}
+
+// In a process of its own, since the library binds ntdll's query once per
+// process: there, ntdll lacks it from the start, and nothing loads a library.
+TEST_F(DiscoveryLinuxTest, MainProcessWithoutTheProcessQueryIsTheSnapshotsRecord) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        control::SetProcessQuery(control::ProcessQuery::kMissing);
+        const bool real = kiv::GetMainProcessID() == static_cast<int>(getppid());
+        control::SetProcessList({{GetCurrentProcessId(), 4242, L"page.exe"}});
+        const bool listed = kiv::GetMainProcessID() == 4242;
+        control::FailProcessSnapshots(ERROR_NOT_ENOUGH_MEMORY);
+        const bool none = kiv::GetMainProcessID() == 0;
+        std::exit(real && listed && none && control::LoadLibraryNames().empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // ---------------------------------------------------------------------------

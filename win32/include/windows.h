@@ -43,6 +43,7 @@ typedef const CHAR* LPCSTR;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
+typedef void* PVOID;
 typedef const void* LPCVOID;
 typedef DWORD* LPDWORD;
 typedef BOOL* LPBOOL;
@@ -652,6 +653,7 @@ typedef struct _PROCESS_INFORMATION {
 // ---------------------------------------------------------------------------
 // kernel32.
 
+WIN32MODEL_API HANDLE WINAPI GetCurrentProcess(void);
 WIN32MODEL_API DWORD WINAPI GetCurrentProcessId(void);
 WIN32MODEL_API DWORD WINAPI GetCurrentThreadId(void);
 WIN32MODEL_API DWORD WINAPI GetLastError(void);

@@ -81,8 +81,8 @@ WIN32MODEL_API void FailModuleFileName(DWORD error);
 WIN32MODEL_API void RestoreModuleFileName();
 
 // ---------------------------------------------------------------------------
-// Processes and kernel handles (toolhelp.cc, handle.cc). Reset returns to the
-// machine's real process list.
+// Processes and kernel handles (toolhelp.cc, ntdll.cc, handle.cc). Reset
+// returns to the machine's real process list.
 
 // Process snapshots list these processes instead of the machine's.
 struct ProcessSpec {
@@ -96,6 +96,12 @@ WIN32MODEL_API void SetProcessList(const std::vector<ProcessSpec>& processes);
 WIN32MODEL_API void FailProcessSnapshots(DWORD error);
 // How many kernel handles (processes, threads, snapshots) are open now.
 WIN32MODEL_API size_t OpenKernelHandleCount();
+// How ntdll's NtQueryInformationProcess answers for this process (ntdll.cc):
+// from the process table as snapshots list it (kAnswers, the default), with a
+// failure status (kFails), or not at all: an ntdll without that export
+// (kMissing).
+enum class ProcessQuery { kAnswers, kFails, kMissing };
+WIN32MODEL_API void SetProcessQuery(ProcessQuery query);
 
 // ---------------------------------------------------------------------------
 // Robustness and cost (file.cc). Reset sets the counts back to 0.

@@ -244,6 +244,11 @@ KernelObject* FindKernelObject(HANDLE handle);  // null for no such handle
 // (process.cc): Windows keeps it after that process has gone.
 DWORD CreatorProcessId();
 
+// The parent the process table records for the calling process, as its
+// snapshots list it (toolhelp.cc): the creator, or the first entry for it in a
+// list control.h put in place. False when such a list leaves it out.
+bool RecordedParentOfThisProcess(DWORD* parent);
+
 // What /proc/<pid>/stat says of a process (process.cc).
 struct ProcessStat {
   DWORD process_id = 0;

@@ -39,13 +39,15 @@ bool reset_hook = AddResetHook([] {
   LoadedNames().clear();
 });
 
+bool IsLoaded(const Provided& provided) { return provided.module.always_loaded || provided.references > 0; }
+
 HMODULE HandleOf(size_t index) { return reinterpret_cast<HMODULE>(kExecutableModule + (index + 1) * kModuleStride); }
 
 Provided* FindByHandle(HMODULE module) {
   uintptr_t value = FromHandle(module);
   if (value <= kExecutableModule || (value - kExecutableModule) % kModuleStride != 0) return nullptr;
   size_t index = (value - kExecutableModule) / kModuleStride - 1;
-  if (index >= Modules().size() || Modules()[index].references == 0) return nullptr;
+  if (index >= Modules().size() || !IsLoaded(Modules()[index])) return nullptr;
   return &Modules()[index];
 }
 
@@ -128,7 +130,7 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR name) {
   Lock lock(GetState().mutex);
   if (name == nullptr) return reinterpret_cast<HMODULE>(kExecutableModule);
   int index = FindByName(name);
-  if (index < 0 || Modules()[index].references == 0) {
+  if (index < 0 || !IsLoaded(Modules()[index])) {
     SetError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
@@ -158,7 +160,7 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
     SetError(ERROR_MOD_NOT_FOUND);
     return FALSE;
   }
-  provided->references--;
+  if (provided->references > 0) provided->references--;
   return TRUE;
 }
 

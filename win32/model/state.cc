@@ -1,13 +1,28 @@
 // The model's process-wide state, handle values, text conversion and the
 // thread-local last error (kernel32's GetLastError/SetLastError).
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "model/internal.h"
 
 namespace win32model {
 namespace {
 thread_local DWORD last_error = 0;
+
+// The ids GetCurrentProcessId and GetCurrentThreadId answer. A forked child
+// is a new process whose only thread is new too, so it asks again.
+std::atomic<DWORD> process_id{0};
+thread_local DWORD thread_id = 0;
+const bool ids_forgotten_in_forks = [] {
+  pthread_atfork(nullptr, nullptr, [] {
+    process_id = 0;
+    thread_id = 0;
+  });
+  return true;
+}();
 }  // namespace
 
 State& GetState() {
@@ -126,8 +141,21 @@ DWORD WINAPI GetLastError(void) { return last_error; }
 void WINAPI SetLastError(DWORD error) { last_error = error; }
 
 // kernel32: ids are the Linux process and thread ids, as Wine's are its own.
-DWORD WINAPI GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
-DWORD WINAPI GetCurrentThreadId(void) { return static_cast<DWORD>(syscall(SYS_gettid)); }
+// Windows reads both from the thread's own block without entering the kernel,
+// so they are asked of Linux once per process and thread, not per call
+// (0: not asked yet, as after a fork).
+DWORD WINAPI GetCurrentProcessId(void) {
+  if (process_id == 0) process_id = static_cast<DWORD>(getpid());
+  return process_id;
+}
+DWORD WINAPI GetCurrentThreadId(void) {
+  if (thread_id == 0) thread_id = static_cast<DWORD>(syscall(SYS_gettid));
+  return thread_id;
+}
+
+// GetCurrentProcess: the pseudo handle that stands for the calling process
+// wherever a process handle is taken; it needs no closing.
+HANDLE WINAPI GetCurrentProcess(void) { return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)); }
 
 void WINAPI Sleep(DWORD milliseconds) { usleep(static_cast<useconds_t>(milliseconds) * 1000); }
 

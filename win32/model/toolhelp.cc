@@ -103,6 +103,22 @@ BOOL NextEntry(HANDLE handle, LPPROCESSENTRY32W entry, bool first) {
 
 }  // namespace
 
+bool RecordedParentOfThisProcess(DWORD* parent) {
+  const DWORD self = GetCurrentProcessId();
+  Lock lock(GetState().mutex);
+  if (!process_list) {
+    *parent = CreatorProcessId();
+    return true;
+  }
+  for (const PROCESSENTRY32W& entry : *process_list) {
+    if (entry.th32ProcessID == self) {
+      *parent = entry.th32ParentProcessID;
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace control {
 
 void SetProcessList(const std::vector<ProcessSpec>& processes) {
