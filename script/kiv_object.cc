@@ -70,10 +70,10 @@ void StartInDictionaryMode(v8::Isolate* isolate, v8::Local<v8::Context> context,
   Unexamined(object->Delete(context, key));
 }
 
-// member_data: what every function and accessor is given as its data (the
-// main process id, see MainProcessOf).
+// member_data: what every function and accessor is given as its data
+// (MemberData).
 void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> object, const Member& member,
-            const Facts& facts, v8::Local<v8::Value> member_data) {
+            const Facts& facts, v8::Local<v8::Object> member_data) {
   v8::Local<v8::String> name = InternalizedName(isolate, member.name);
   if (member.value != nullptr) {
     Unexamined(object->DefineOwnProperty(context, name, member.value(isolate, facts), kReadOnlyValue));
@@ -123,7 +123,10 @@ v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global) {
 
   script::StartInDictionaryMode(isolate, context, kiv_object);
   const script::Facts facts = script::FindHost();
-  const v8::Local<v8::Value> member_data = v8::Integer::New(isolate, facts.main_process_id);
+  v8::Local<v8::Object> member_data;
+  if (!script::MemberData::Make(isolate, context, facts.main_process_id).ToLocal(&member_data)) {
+    return v8::Local<v8::Object>();  // only when V8 is terminating the script
+  }
   size_t count = 0;
   const script::Member* members = script::Members(&count);
   script::Group group = script::Group::kAlways;

@@ -39,16 +39,83 @@ inline HWND WindowFromInt32(int32_t value) { return reinterpret_cast<HWND>(stati
 
 inline int32_t Int32FromWindow(HWND window) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window)); }
 
-// The properties of the receiver through which members find their windows.
-inline constexpr char kTopWindowHandle[] = "topWindowHandle";
-inline constexpr char kBrowserWindowHandle[] = "browserWindowHandle";
-inline constexpr char kRendererWindowHandle[] = "rendererWindowHandle";
-
 // Names are ASCII, so they are made from Latin-1 without UTF-8 decoding.
 inline v8::Local<v8::String> InternalizedName(v8::Isolate* isolate, const char* name) {
   return v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(name), v8::NewStringType::kInternalized)
       .ToLocalChecked();
 }
+
+// The property names members use on every call: the receiver's handle
+// properties through which they find their windows, and the fields of their
+// result objects.
+enum Name : int {
+  kTopWindowHandle,
+  kBrowserWindowHandle,
+  kRendererWindowHandle,
+  kWidth,
+  kHeight,
+  kX,
+  kY,
+  kLeft,
+  kTop,
+  kRight,
+  kBottom,
+  kNameCount,
+};
+inline constexpr const char* kNameTexts[kNameCount] = {
+    "topWindowHandle",
+    "browserWindowHandle",
+    "rendererWindowHandle",
+    "width",
+    "height",
+    "x",
+    "y",
+    "left",
+    "top",
+    "right",
+    "bottom",
+};
+
+// What every member of one object is given as its data, made once by
+// SetupKivObject: the main process id it found, the names above internalized
+// and the context's Object.prototype, which result objects get. They sit in
+// the internal fields of an object that only V8 holds for the members, out of
+// the page's reach; it holds no handle to the kiv object, its functions or
+// results, and belongs to that one object.
+class MemberData {
+ public:
+  static v8::MaybeLocal<v8::Object> Make(v8::Isolate* isolate, v8::Local<v8::Context> context, int32_t main_process) {
+    v8::Local<v8::ObjectTemplate> data_template = v8::ObjectTemplate::New(isolate);
+    data_template->SetInternalFieldCount(kFieldCount);
+    v8::Local<v8::Object> data;
+    if (!data_template->NewInstance(context).ToLocal(&data)) return {};
+    data->SetInternalField(kMainProcessField, v8::Integer::New(isolate, main_process));
+    data->SetInternalField(kObjectPrototypeField, PrototypeOf(v8::Object::New(isolate)));
+    for (int name = 0; name < kNameCount; ++name) {
+      data->SetInternalField(kFirstNameField + name, InternalizedName(isolate, kNameTexts[name]));
+    }
+    return data;
+  }
+
+  // The data of a member's callback, which is always what Make made.
+  template <typename Info>
+  explicit MemberData(const Info& info) : fields_(info.Data().template As<v8::Object>()) {}
+
+  // 0 in single-process mode.
+  DWORD main_process() const { return static_cast<DWORD>(Field(kMainProcessField).template As<v8::Int32>()->Value()); }
+  v8::Local<v8::String> name(Name which) const { return Field(kFirstNameField + which).template As<v8::String>(); }
+  v8::Local<v8::Value> object_prototype() const { return Field(kObjectPrototypeField); }
+
+ private:
+  static constexpr int kMainProcessField = 0;
+  static constexpr int kObjectPrototypeField = 1;
+  static constexpr int kFirstNameField = 2;
+  static constexpr int kFieldCount = kFirstNameField + kNameCount;
+
+  v8::Local<v8::Value> Field(int index) const { return fields_->GetInternalField(index).template As<v8::Value>(); }
+
+  v8::Local<v8::Object> fields_;
+};
 
 // ToInt32 for the members' own conversions (handles, the transparency value),
 // which must not raise the engine's conversion errors as their own. A Symbol or
@@ -77,11 +144,10 @@ inline bool ToInt32(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Lo
 // all take part) converted with ToInt32. False when the read threw (its
 // exception stands) or the value could not be converted.
 inline bool ReadWindow(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> receiver,
-                       const char* name, HWND* window) {
+                       v8::Local<v8::String> name, HWND* window) {
   v8::Local<v8::Value> value;
   int32_t number = 0;
-  if (!receiver->Get(context, InternalizedName(isolate, name)).ToLocal(&value) ||
-      !ToInt32(isolate, context, value, &number)) {
+  if (!receiver->Get(context, name).ToLocal(&value) || !ToInt32(isolate, context, value, &number)) {
     return false;
   }
   *window = WindowFromInt32(number);
@@ -91,17 +157,9 @@ inline bool ReadWindow(v8::Isolate* isolate, v8::Local<v8::Context> context, v8:
 // Whose windows a page may act on. A handle in script is whatever number the
 // page chooses, so a member acts on a window only when it belongs to the
 // page's own process or to the main process its object found. The main
-// process is the member's data, which V8 keeps out of the page's reach; the
-// receiver's "ppid" is the page's to change and proves nothing. One window
-// query per handle, no process snapshot.
-
-// The main process id that SetupKivObject found (0 in single-process mode),
-// from the member's data.
-template <typename Info>
-DWORD MainProcessOf(const Info& info) {
-  v8::Local<v8::Value> data = info.Data();
-  return data->IsInt32() ? static_cast<DWORD>(data.template As<v8::Int32>()->Value()) : 0;
-}
+// process is in the member's data (MemberData), which V8 keeps out of the
+// page's reach; the receiver's "ppid" is the page's to change and proves
+// nothing. One window query per handle, no process snapshot.
 
 // False for a window of any other process. A handle that names no window (0,
 // a form that is gone) passes: no operation can act on it, and the exported
@@ -117,15 +175,16 @@ inline bool MayActOn(HWND window, DWORD main_process) {
 // The handle properties a member reads from its receiver, in the order it
 // reads them and passes them on: Receiver<kTopWindowHandle> reads
 // topWindowHandle and hands the operation that window as its first argument.
-template <const char*... kNames>
+template <Name... kNames>
 struct Receiver {
   static constexpr size_t kCount = sizeof...(kNames);
   using Handles = std::array<HWND, kCount>;
 
   static bool Read([[maybe_unused]] v8::Isolate* isolate, [[maybe_unused]] v8::Local<v8::Context> context,
-                   [[maybe_unused]] v8::Local<v8::Object> receiver, [[maybe_unused]] Handles* windows) {
+                   [[maybe_unused]] const MemberData& data, [[maybe_unused]] v8::Local<v8::Object> receiver,
+                   [[maybe_unused]] Handles* windows) {
     [[maybe_unused]] size_t next = 0;
-    return (... && ReadWindow(isolate, context, receiver, kNames, &(*windows)[next++]));
+    return (... && ReadWindow(isolate, context, receiver, data.name(kNames), &(*windows)[next++]));
   }
 
   // True when the member may act on every window it read.
@@ -304,34 +363,37 @@ struct IntegerUnlessNegative {
 struct GeometryObject {
   template <typename Info>
   static void Set(const Info& info, const SIZE& size) {
-    info.GetReturnValue().Set(Make(info.GetIsolate(), {{"width", size.cx}, {"height", size.cy}}));
+    info.GetReturnValue().Set(Make(info, {{kWidth, size.cx}, {kHeight, size.cy}}));
   }
   template <typename Info>
   static void Set(const Info& info, const POINT& point) {
-    info.GetReturnValue().Set(Make(info.GetIsolate(), {{"x", point.x}, {"y", point.y}}));
+    info.GetReturnValue().Set(Make(info, {{kX, point.x}, {kY, point.y}}));
   }
   template <typename Info>
   static void Set(const Info& info, const RECT& rect) {
-    info.GetReturnValue().Set(Make(
-        info.GetIsolate(), {{"left", rect.left}, {"top", rect.top}, {"right", rect.right}, {"bottom", rect.bottom}}));
+    info.GetReturnValue().Set(
+        Make(info, {{kLeft, rect.left}, {kTop, rect.top}, {kRight, rect.right}, {kBottom, rect.bottom}}));
   }
 
  private:
   struct Field {
-    const char* key;
+    Name key;
     LONG value;
   };
-  template <size_t kCount>
-  static v8::Local<v8::Object> Make(v8::Isolate* isolate, const Field (&fields)[kCount]) {
+  template <typename Info, size_t kCount>
+  static v8::Local<v8::Object> Make(const Info& info, const Field (&fields)[kCount]) {
     // One plain object with its fields in order, made in one step: setting
-    // them one by one costs a map transition each.
+    // them one by one costs a map transition each. Names and prototype come
+    // ready from the member's data.
+    v8::Isolate* isolate = info.GetIsolate();
+    const MemberData data(info);
     v8::Local<v8::Name> keys[kCount];
     v8::Local<v8::Value> values[kCount];
     for (size_t i = 0; i < kCount; ++i) {
       values[i] = v8::Integer::New(isolate, fields[i].value);
-      keys[i] = InternalizedName(isolate, fields[i].key);
+      keys[i] = data.name(fields[i].key);
     }
-    return v8::Object::New(isolate, PrototypeOf(v8::Object::New(isolate)), keys, values, kCount);
+    return v8::Object::New(isolate, data.object_prototype(), keys, values, kCount);
   }
 };
 
@@ -399,13 +461,14 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
   }
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
+  const MemberData data(info);
   typename Reads::Handles windows;
   typename Arguments::Converted arguments;
-  if (!Reads::Read(isolate, context, HandleHolder(info), &windows) ||
+  if (!Reads::Read(isolate, context, data, HandleHolder(info), &windows) ||
       !Arguments::Convert(isolate, context, values, &arguments)) {
     return Fallback::Set(info);
   }
-  if (!Reads::MayActOnAll(windows, MainProcessOf(info))) {
+  if (!Reads::MayActOnAll(windows, data.main_process())) {
     Refused("a window of another process than the host's");
     return Fallback::Set(info);
   }
