@@ -29,6 +29,21 @@ class KivModuleScope {
 
 DWORD OwnPid() { return GetCurrentProcessId(); }
 
+// Top-level windows that each hold a page, as KivModule looks for them: a
+// browser window with a child of its own.
+struct WindowsWithPages {
+  RecordingClass frame;
+  RecordingClass browser{L"CefBrowserWindow"};
+  RecordingClass inner;
+
+  HWND Create(DWORD style, HWND owner = nullptr) {
+    HWND top = frame.Create(style, owner);
+    HWND browser_window = browser.Create(WS_CHILD, top, 0, {0, 0, 60, 60});
+    inner.Create(WS_CHILD, browser_window, 0, {0, 0, 10, 10});
+    return top;
+  }
+};
+
 TEST(DiscoveryClassNameContract, PrefixAndUpperCaseHexDigitsOfTheId) {
   struct Case {
     int pid;
@@ -94,21 +109,31 @@ TEST(DiscoveryLookupContract, KivModuleFindsTheTopLevelWindowAboveABrowserWindow
 // above it, even when the form is raised.
 TEST(DiscoveryLookupContract, KivModuleFindsAnOwnedWindowAboveItsRaisedOwnerFirst) {
   KivModuleScope by_browser(true);
-  RecordingClass frame;
-  RecordingClass browser(L"CefBrowserWindow");
-  RecordingClass inner;
-  auto with_page = [&](HWND top) {
-    HWND browser_window = browser.Create(WS_CHILD, top, 0, {0, 0, 60, 60});
-    inner.Create(WS_CHILD, browser_window, 0, {0, 0, 10, 10});
-  };
-  HWND form = frame.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-  with_page(form);
-  HWND owned = frame.Create(WS_POPUP | WS_VISIBLE, form);
-  with_page(owned);
-  HWND other = frame.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  WindowsWithPages windows;
+  HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND owned = windows.Create(WS_POPUP | WS_VISIBLE, form);
+  HWND other = windows.frame.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   ASSERT_EQ(GetTopWindow(nullptr), other);
   SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(kiv::GetMainWindowHandle(OwnPid()), owned);
+}
+
+// A window that a top-most form opens is top-most too, directly above the
+// form, so the search meets it before the form.
+TEST(DiscoveryLookupContract, KivModuleFindsAWindowOpenedByATopMostFormFirst) {
+  KivModuleScope by_browser(true);
+  WindowsWithPages windows;
+  HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND other = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ASSERT_EQ(kiv::GetMainWindowHandle(OwnPid()), other);
+  ASSERT_NE(kiv::SetTopMost(form, true), 0);
+  EXPECT_EQ(kiv::GetMainWindowHandle(OwnPid()), form);
+  HWND popup = windows.Create(WS_POPUP | WS_VISIBLE, form);
+  EXPECT_EQ(kiv::IsTopMost(popup), 8);
+  EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), form);
+  EXPECT_EQ(kiv::GetMainWindowHandle(OwnPid()), popup);
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(kiv::GetMainWindowHandle(OwnPid()), popup);  // below the band
 }
 
 TEST(DiscoveryLookupContract, KivModuleTestsTheBrowserFamilyAsACaseSensitiveSubstring) {

@@ -155,4 +155,24 @@ TEST(Win32ZOrderContract, TheDesktopTakesNoPartInSetWindowPos) {
   EXPECT_EQ(GetActiveWindow(), form);
 }
 
+// A window made with a top-most owner is top-most, and goes directly above
+// its owner (below what the owner owns already); HWND_NOTOPMOST cannot take
+// it out of the band while the owner is in it.
+TEST(Win32ZOrderContract, AWindowMadeWithATopMostOwnerIsTopMostAboveIt) {
+  RecordingClass windows;
+  HWND below = windows.Create(WS_POPUP | WS_VISIBLE);
+  HWND owner = windows.Create(WS_POPUP | WS_VISIBLE);
+  ASSERT_TRUE(SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, kOnlyOrder));
+  HWND first = windows.Create(WS_POPUP | WS_VISIBLE, owner);
+  EXPECT_EQ(ZOrderOf({below, owner, first}), (std::vector<HWND>{first, owner, below}));
+  HWND second = windows.Create(WS_POPUP, owner);
+  const std::vector<HWND> all = {below, owner, first, second};
+  EXPECT_EQ(ZOrderOf(all), (std::vector<HWND>{first, second, owner, below}));
+  EXPECT_TRUE(TopMost(first));
+  EXPECT_TRUE(TopMost(second));
+  EXPECT_TRUE(SetWindowPos(first, HWND_NOTOPMOST, 0, 0, 0, 0, kOnlyOrder));
+  EXPECT_TRUE(TopMost(first));
+  EXPECT_EQ(ZOrderOf(all), (std::vector<HWND>{second, first, owner, below}));
+}
+
 }  // namespace

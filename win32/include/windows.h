@@ -98,6 +98,7 @@ typedef INT_PTR(WINAPI* FARPROC)(void);
 #define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
 #define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 #define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTATOM(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
 // The system's cursors and icons (LoadCursorW, LoadIconW with a null instance)
 // and the colours a window class's brush names as COLOR_... + 1.
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
@@ -378,6 +379,7 @@ typedef struct _PROCESS_INFORMATION {
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
 #define CS_NOCLOSE 0x0200
+#define CS_SAVEBITS 0x0800
 
 // Window and class longs.
 #define GWL_WNDPROC (-4)

@@ -6,10 +6,35 @@ using namespace win32model;
 
 namespace win32model {
 
+namespace {
+
+// The dialog class, which every process has without registering it: named
+// by its atom as "#32770". The model has no dialog procedure; its windows
+// answer as DefWindowProcW does.
+constexpr ATOM kDialogAtom = 32770;
+constexpr wchar_t kDialogName[] = L"#32770";
+
+std::shared_ptr<WindowClass> DialogClass() {
+  auto made = std::make_shared<WindowClass>();
+  made->name = kDialogName;
+  made->procedure = DefWindowProcW;
+  made->style = CS_SAVEBITS | CS_DBLCLKS;
+  made->atom = kDialogAtom;
+  return made;
+}
+
+}  // namespace
+
 std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
   State& state = GetState();
   if (name == nullptr) return nullptr;
-  if (FromHandle(name) < 0x10000) {  // an atom (MAKEINTATOM)
+  bool by_atom = FromHandle(name) < 0x10000;  // MAKEINTATOM
+  if (by_atom ? FromHandle(name) == kDialogAtom : UpperCase(name) == kDialogName) {
+    auto& dialog = state.classes[kDialogName];
+    if (!dialog) dialog = DialogClass();  // again after every control::Reset
+    return dialog;
+  }
+  if (by_atom) {
     for (auto& entry : state.classes) {
       if (entry.second->atom == static_cast<ATOM>(FromHandle(name))) return entry.second;
     }

@@ -23,6 +23,12 @@ constexpr uintptr_t kFirstMenuHandle = 0x00200010;
 constexpr uintptr_t kFirstIconHandle = 0x00300010;
 constexpr uintptr_t kFirstMonitorHandle = 0x00400001;
 
+// The desktop and the parent of message-only windows belong to a process of
+// the system's (Wine's explorer.exe), with one thread. Their ids lie beyond
+// every Linux process and thread id (PID_MAX_LIMIT is 2^22).
+constexpr DWORD kSystemProcessId = 0x00400004;
+constexpr DWORD kSystemThreadId = 0x00400008;
+
 struct WindowClass {
   std::wstring name;
   WNDPROC procedure = nullptr;
@@ -87,6 +93,7 @@ struct Window {
   DWORD layered_flags = 0;
   bool layered_set = false;  // SetLayeredWindowAttributes called since WS_EX_LAYERED was set
   bool destroying = false;
+  bool no_new_children = false;  // WM_NCDESTROY sent: it takes no new child
 };
 
 // A message sent from another thread, waiting for the owner thread to run it.

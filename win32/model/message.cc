@@ -147,9 +147,9 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     owner = record->thread_id;
   }
   DWORD self = GetCurrentThreadId();
-  // A window of no thread (the parent of message-only windows) answers on
-  // the sender's.
-  if (owner == self || owner == 0) return CallProcedure(window, message, wparam, lparam);
+  // A window of the system's thread (the parent of message-only windows)
+  // answers on the sender's.
+  if (owner == self || owner == kSystemThreadId) return CallProcedure(window, message, wparam, lparam);
 
   Unlocked unlocked;
   std::unique_lock<std::recursive_mutex> held(GetState().mutex);
@@ -210,8 +210,8 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  // No thread would ever read what is posted to a window of none.
-  if (record->thread_id == 0) {
+  // No thread would ever read what is posted to a window of the system's.
+  if (record->thread_id == kSystemThreadId) {
     SetError(ERROR_ACCESS_DENIED);
     return FALSE;
   }

@@ -19,8 +19,8 @@ constexpr uintptr_t kDesktopHandle = kFirstWindowHandle - 0x10;
 HWND Desktop() { return ToHwnd(kDesktopHandle); }
 
 // The hidden parent of message-only windows (HWND_MESSAGE), made when first
-// needed. It belongs to no thread: nothing can destroy it, and it is never
-// shown nor enumerated with the top-level windows.
+// needed. It belongs to the system's process: nothing here can destroy it,
+// and it is never shown nor enumerated with the top-level windows.
 Window& MessageParent() {
   State& state = GetState();
   if (Window* existing = FindWindowRecord(state.message_parent)) return *existing;
@@ -34,10 +34,11 @@ Window& MessageParent() {
   record->handle = ToHwnd(state.next_window);
   state.next_window += 2;
   record->window_class = message_class;
-  record->style = WS_POPUP | WS_DISABLED;
+  record->style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   record->procedure = DefWindowProcW;
   record->rect = record->client = record->normal_rect = {0, 0, 100, 100};
-  record->process_id = GetCurrentProcessId();
+  record->thread_id = kSystemThreadId;
+  record->process_id = kSystemProcessId;
   message_class->window_count++;
   state.message_parent = record->handle;
   Window& made = *record;
@@ -47,21 +48,62 @@ Window& MessageParent() {
 
 bool IsMessageParent(HWND window) { return window != nullptr && window == GetState().message_parent; }
 
+// The desktop and the message parent, the windows of the system's process.
+bool IsSystemWindow(HWND window) { return FromHandle(window) == kDesktopHandle || IsMessageParent(window); }
+
+// Their window longs, as Wine answers them for a window of another process
+// it knows no more of: the standard ones without an error, no procedure, no
+// extra bytes (offset 4 fails as a bad handle, any other as a bad index).
+LONG_PTR SystemWindowLong(HWND window, int index) {
+  switch (index) {
+    case GWL_STYLE:
+      return (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) | (FromHandle(window) == kDesktopHandle ? WS_VISIBLE : 0);
+    case GWL_EXSTYLE:
+    case GWLP_USERDATA:
+    case GWLP_ID:
+    case GWLP_HWNDPARENT:
+    case GWLP_HINSTANCE: return 0;
+    case GWLP_WNDPROC: SetError(ERROR_ACCESS_DENIED); return 0;
+    case 4: SetError(ERROR_INVALID_WINDOW_HANDLE); return 0;
+  }
+  SetError(1413);  // ERROR_INVALID_INDEX
+  return 0;
+}
+
 bool IsTopMostStyle(const Window& window) { return (window.ex_style & WS_EX_TOPMOST) != 0; }
 
-// New top-level windows go to the top of their band: top-most windows above
-// the rest.
+// New top-level windows go to the top of their band, top-most windows above
+// the rest; one with a top-most owner directly above its owner, below what
+// the owner owns already (Wine's swp_owner_popups).
 void LinkTopLevel(Window& window) {
-  State& state = GetState();
-  auto position = state.top_level.begin();
-  if (!IsTopMostStyle(window)) {
-    while (position != state.top_level.end()) {
-      Window* other = FindWindowRecord(*position);
-      if (other == nullptr || !IsTopMostStyle(*other)) break;
-      ++position;
+  std::vector<HWND>& order = GetState().top_level;
+  Window* owner = FindWindowRecord(window.owner);
+  auto position =
+      owner != nullptr && IsTopMostStyle(*owner) ? std::find(order.begin(), order.end(), window.owner) : order.end();
+  if (position == order.end()) {
+    position = order.begin();
+    if (!IsTopMostStyle(window)) {
+      while (position != order.end()) {
+        Window* other = FindWindowRecord(*position);
+        if (other == nullptr || !IsTopMostStyle(*other)) break;
+        ++position;
+      }
     }
   }
-  state.top_level.insert(position, window.handle);
+  order.insert(position, window.handle);
+}
+
+// Whether a window is one of ancestor's descendants, or one of the windows
+// it owns, directly or not (step: a window's parent, or its owner). The count
+// bounds a chain that loops.
+template <class Step>
+bool Reaches(const Window& from, const Window& ancestor, Step step) {
+  const Window* each = &from;
+  for (size_t steps = GetState().windows.size(); each != nullptr && steps > 0; --steps) {
+    if (each == &ancestor) return true;
+    each = FindWindowRecord(step(*each));
+  }
+  return false;
 }
 
 std::vector<HWND>* SiblingsOf(const Window& window) {
@@ -88,34 +130,89 @@ void CollectDescendants(const Window& window, std::vector<HWND>& out) {
   }
 }
 
+std::vector<HWND> ChildrenOf(HWND window) {
+  Window* record = FindWindowRecord(window);
+  return record != nullptr ? record->children : std::vector<HWND>{};
+}
+
+// WM_DESTROY to the window, then to its children as they are once it has
+// answered, so that a child made meanwhile hears it too (Wine's
+// send_destroy_message).
+void SendDestroy(HWND window) {
+  SendMessageW(window, WM_DESTROY, 0, 0);
+  for (HWND child : ChildrenOf(window)) {
+    if (IsWindow(child)) SendDestroy(child);
+  }
+}
+
+// Forgets a window, and first, without a message, every child it still has,
+// as Wine's server frees them: no window is left with a parent that is gone.
+void FreeWindow(HWND window) {
+  for (HWND child : ChildrenOf(window)) FreeWindow(child);
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) return;
+  if (std::vector<HWND>* siblings = SiblingsOf(*record)) {
+    siblings->erase(std::remove(siblings->begin(), siblings->end(), window), siblings->end());
+  }
+  DestroySystemMenu(window);
+  ForgetWindow(window);
+  record->window_class->window_count--;
+  GetState().windows.erase(FromHandle(window));
+}
+
+// The children first, each with its own, then WM_NCDESTROY to the window,
+// which from then on takes no new child (Wine's destroy_window).
+void FinishDestroy(HWND window) {
+  for (HWND child : ChildrenOf(window)) {
+    if (IsWindow(child)) FinishDestroy(child);
+  }
+  Window* record = FindWindowRecord(window);
+  if (record == nullptr) return;
+  record->no_new_children = true;
+  SendMessageW(window, WM_NCDESTROY, 0, 0);
+  FreeWindow(window);
+}
+
 void FailWindow() { SetError(ERROR_INVALID_WINDOW_HANDLE); }
 
 // SetWindowLongPtrW(GWLP_HWNDPARENT), as Wine's: a window of the desktop
-// gets a new owner (any window, taken as it is, or none); any other window a
-// new parent, which it joins at the top at the same place in its client
-// area.
+// gets a new owner (any window, the desktop too, taken as it is, or none),
+// except one that would close a loop of owners, refused without an error;
+// any other window a new parent (Wine's SetParent), which it joins at the
+// top at the same place in its client area. The desktop, or none, makes it
+// a top-level window, WS_CHILD and all, whose long is its owner from then
+// on. (Wine hides the window and shows it again on the way, with the
+// messages of both; the model sends none.)
 // Returns the previous owner or parent, or null when the new one is no
-// window.
+// window or is refused.
 HWND SetParentOrOwner(Window& window, HWND value) {
-  Window* other = value != nullptr && value != Desktop() ? FindWindowRecord(value) : nullptr;
-  if (value != nullptr && value != Desktop() && other == nullptr) {
+  const bool to_desktop = value == nullptr || value == Desktop();
+  Window* other = to_desktop ? nullptr : FindWindowRecord(value);
+  if (!to_desktop && other == nullptr) {
     FailWindow();
     return nullptr;
   }
   if (window.parent == nullptr) {
+    auto owner_of = [](const Window& each) { return each.owner; };
+    if (other != nullptr && Reaches(*other, window, owner_of)) return nullptr;
     HWND previous = window.owner;
-    window.owner = other != nullptr ? value : nullptr;
+    window.owner = value;
     return previous;
   }
   HWND previous = window.parent;
-  if (other == nullptr || other == &window || IsChild(window.handle, value)) return previous;  // no new tree
-  Window* old_parent = FindWindowRecord(previous);
-  if (old_parent != nullptr) {
+  auto parent_of = [](const Window& each) { return each.parent; };
+  if (other != nullptr && Reaches(*other, window, parent_of)) return previous;  // no tree holds itself
+  if (Window* old_parent = FindWindowRecord(previous)) {
     auto& siblings = old_parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window.handle), siblings.end());
   }
-  other->children.insert(other->children.begin(), window.handle);
-  window.parent = value;
+  if (other == nullptr) {
+    window.parent = nullptr;
+    LinkTopLevel(window);
+  } else {
+    other->children.insert(other->children.begin(), window.handle);
+    window.parent = value;
+  }
   return previous;
 }
 
@@ -194,6 +291,10 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     SetError(1406);  // ERROR_TLW_WITH_WSCHILD
     return nullptr;
   }
+  if (child && parent_record->no_new_children) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
 
   auto record = std::make_unique<Window>();
   Window& window = *record;
@@ -214,6 +315,9 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     if (style & WS_CHILD) window.id = static_cast<LONG_PTR>(FromHandle(menu));
   } else if (parent_record != nullptr) {
     window.owner = GetAncestor(parent, GA_ROOT);
+    // What a top-most window owns is top-most too.
+    Window* owner = FindWindowRecord(window.owner);
+    if (owner != nullptr && IsTopMostStyle(*owner)) window.ex_style |= WS_EX_TOPMOST;
   }
   if (!child) {
     if (x == CW_USEDEFAULT) x = y = 0;
@@ -302,9 +406,10 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
   return IsWindow(handle) ? handle : nullptr;
 }
 
-// DestroyWindow: only the owner thread may destroy a window. Owned windows go
-// first; WM_DESTROY reaches the window before its children, WM_NCDESTROY
-// the children before the window.
+// DestroyWindow: only the owner thread may destroy a window. What it owns
+// goes first, unless it is a child window (WS_CHILD), whose owned windows
+// outlive it with its handle as their owner; WM_DESTROY reaches the window
+// before its children, WM_NCDESTROY the children before the window.
 BOOL WINAPI DestroyWindow(HWND window) {
   Lock lock(GetState().mutex);
   State& state = GetState();
@@ -320,36 +425,23 @@ BOOL WINAPI DestroyWindow(HWND window) {
   if (record->destroying) return TRUE;
   record->destroying = true;
 
-  std::vector<HWND> owned;
-  for (HWND top : state.top_level) {
-    Window* other = FindWindowRecord(top);
-    if (other != nullptr && other->owner == window) owned.push_back(top);
+  if (!(record->style & WS_CHILD)) {
+    std::vector<HWND> owned;
+    for (HWND top : state.top_level) {
+      Window* other = FindWindowRecord(top);
+      if (other != nullptr && other->owner == window) owned.push_back(top);
+    }
+    for (HWND top : owned) DestroyWindow(top);
   }
-  for (HWND top : owned) DestroyWindow(top);
 
+  record = FindWindowRecord(window);  // what it owned may have destroyed it
+  if (record == nullptr) return TRUE;
   if (record->style & WS_VISIBLE) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ActivateNext(window);  // when it is the active window
-  std::vector<HWND> tree{window};
-  if ((record = FindWindowRecord(window)) != nullptr) CollectDescendants(*record, tree);
-  for (HWND each : tree) {
-    if (IsWindow(each)) SendMessageW(each, WM_DESTROY, 0, 0);
-  }
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-    if (IsWindow(*it)) SendMessageW(*it, WM_NCDESTROY, 0, 0);
-  }
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-    Window* each = FindWindowRecord(*it);
-    if (each == nullptr) continue;
-    if (std::vector<HWND>* siblings = SiblingsOf(*each)) {
-      siblings->erase(std::remove(siblings->begin(), siblings->end(), *it), siblings->end());
-    }
-    DestroySystemMenu(*it);
-    ForgetWindow(*it);
-    each->window_class->window_count--;
-    state.windows.erase(FromHandle(*it));
-  }
+  if (IsWindow(window)) SendDestroy(window);
+  if (IsWindow(window)) FinishDestroy(window);
   return TRUE;
 }
 
@@ -366,14 +458,16 @@ HWND WINAPI GetDesktopWindow(void) { return Desktop(); }
 // extra bytes; the setter returns the previous value.
 LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index) {
   Lock lock(GetState().mutex);
+  if (IsSystemWindow(window)) return SystemWindowLong(window, index);
   Window* record = FindWindowRecord(window);
   if (record == nullptr) {
     FailWindow();
     return 0;
   }
+  // The 32-bit styles are zero-extended, as Windows reads them on 64 bits.
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(record->style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(record->ex_style));
+    case GWL_STYLE: return static_cast<LONG_PTR>(record->style);
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(record->ex_style);
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(record->procedure);
     case GWLP_USERDATA: return record->user_data;
     case GWLP_ID: return record->id;
@@ -391,6 +485,10 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index) {
 
 LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
   Lock lock(GetState().mutex);
+  if (IsSystemWindow(window)) {
+    SetError(ERROR_ACCESS_DENIED);  // another process's window
+    return 0;
+  }
   Window* record = FindWindowRecord(window);
   if (record == nullptr) {
     FailWindow();
@@ -399,11 +497,11 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
   LONG_PTR previous = 0;
   switch (index) {
     case GWL_STYLE:
-      previous = static_cast<LONG>(record->style);
+      previous = static_cast<LONG_PTR>(record->style);
       record->style = static_cast<DWORD>(value);
       return previous;
     case GWL_EXSTYLE:
-      previous = static_cast<LONG>(record->ex_style);
+      previous = static_cast<LONG_PTR>(record->ex_style);
       // The top-most bit belongs to SetWindowPos; clearing WS_EX_LAYERED
       // forgets the layered attributes.
       record->ex_style = (static_cast<DWORD>(value) & ~WS_EX_TOPMOST) | (record->ex_style & WS_EX_TOPMOST);
@@ -525,13 +623,17 @@ HWND WINAPI FindWindowExW(HWND parent, HWND child_after, LPCWSTR class_name, LPC
     Window* record = FindWindowRecord(*it);
     if (record != nullptr && Matches(*record, class_name, window_name)) return *it;
   }
-  SetError(ERROR_FILE_NOT_FOUND);
-  return nullptr;
+  return nullptr;  // the last error as it was, as in Wine
 }
 
-// GetWindowThreadProcessId: the thread and process that created the window.
+// GetWindowThreadProcessId: the thread and process that created the window
+// (the system's for the desktop).
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD process_id) {
   Lock lock(GetState().mutex);
+  if (FromHandle(window) == kDesktopHandle) {
+    if (process_id != nullptr) *process_id = kSystemProcessId;
+    return kSystemThreadId;
+  }
   Window* record = FindWindowRecord(window);
   if (record == nullptr) {
     FailWindow();
@@ -625,7 +727,11 @@ HWND WINAPI GetAncestor(HWND window, UINT flags) {
       if (IsMessageParent(window)) return nullptr;
       return record->parent != nullptr ? record->parent : Desktop();
     case GA_ROOT:
-      while (record->parent != nullptr && !IsMessageParent(record->parent)) record = FindWindowRecord(record->parent);
+      while (record->parent != nullptr && !IsMessageParent(record->parent)) {
+        Window* parent = FindWindowRecord(record->parent);
+        if (parent == nullptr) break;
+        record = parent;
+      }
       return record->handle;
     case GA_ROOTOWNER: {
       // GetParent's chain, as Wine follows it: a popup's owner, a child's
@@ -658,11 +764,15 @@ HWND WINAPI GetParent(HWND window) {
   return nullptr;
 }
 
+// IsChild, as Wine's: the way up from the window to parent passes child
+// windows (WS_CHILD) only, the window included; the top of a tree (the
+// desktop, the message parent) is nobody's parent here.
 BOOL WINAPI IsChild(HWND parent, HWND window) {
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
-  while (record != nullptr && record->parent != nullptr) {
-    if (record->parent == parent) return TRUE;
+  for (size_t steps = GetState().windows.size(); record != nullptr && steps > 0; --steps) {
+    if (!(record->style & WS_CHILD) || record->parent == nullptr) return FALSE;
+    if (record->parent == parent) return !IsMessageParent(parent);
     record = FindWindowRecord(record->parent);
   }
   return FALSE;
