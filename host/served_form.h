@@ -1,6 +1,6 @@
 // One form that kiv::host serves: its windows, what it keeps for it, and the
 // answers to the form messages and to the standard messages that the form
-// operations send, as the README's host table describes them.
+// operations send, as docs/host-protocol.md describes them.
 #ifndef KIV_HOST_SERVED_FORM_H_
 #define KIV_HOST_SERVED_FORM_H_
 

@@ -36,7 +36,7 @@ interface KivHostMessage {
   readonly result: number;
 }
 
-/** An area as the host keeps it: see the host's protocol in the README. */
+/** An area as the host keeps it: see docs/host-protocol.md. */
 interface KivHostArea {
   readonly width: number;
   readonly height: number;

@@ -1,5 +1,5 @@
 # Helpers of the check scripts that tests run with `cmake -P`
-# (package.cmake, subproject.cmake, example_host.cmake).
+# (package.cmake, subproject.cmake, example_host.cmake, help_text.cmake).
 
 # Fails unless every variable named is set.
 function(kiv_require)
@@ -46,4 +46,22 @@ function(kiv_run what)
     message(FATAL_ERROR "${what} failed (${result}):\n${ARGN}\n${out}\n${err}")
   endif()
   set(kiv_output "${out}" PARENT_SCOPE)
+endfunction()
+
+# The text of the fenced block that follows the line "<!-- marker -->" in a
+# Markdown file, without its fences and its last newline.
+function(kiv_fenced_block file marker out)
+  file(READ "${file}" document)
+  string(FIND "${document}" "<!-- ${marker} -->" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${file} has no \"<!-- ${marker} -->\"")
+  endif()
+  string(SUBSTRING "${document}" ${at} -1 rest)
+  if(NOT rest MATCHES "^[^\n]*\n```[a-z]*\n(.*)$")
+    message(FATAL_ERROR "\"${marker}\" in ${file} is followed by no fenced block")
+  endif()
+  set(rest "${CMAKE_MATCH_1}")
+  string(FIND "${rest}" "\n```" end)
+  string(SUBSTRING "${rest}" 0 ${end} text)
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()

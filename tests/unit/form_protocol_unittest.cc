@@ -116,10 +116,10 @@ TEST(Protocol, ReadInt32KeepsTheLowThirtyTwoBitsSigned) {
   }
 }
 
-// The README's table of the host side names, for each form message, the
+// The host side's table (docs/host-protocol.md) names, for each form message, the
 // windows that answer it and the kind of answer; it must say what the table in
 // form/protocol.h says.
-struct ReadmeRow {
+struct DocumentRow {
   std::set<std::string> windows;
   std::string answer;
 };
@@ -163,16 +163,16 @@ std::vector<std::string> MessagesOf(const std::string& cell) {
   return range;
 }
 
-std::map<std::string, ReadmeRow> ReadmeRows() {
-  std::map<std::string, ReadmeRow> rows;
-  std::ifstream readme(KIV_README);
+std::map<std::string, DocumentRow> DocumentRows() {
+  std::map<std::string, DocumentRow> rows;
+  std::ifstream document(KIV_HOST_PROTOCOL_DOC);
   std::string line;
-  while (std::getline(readme, line)) {
+  while (std::getline(document, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("| `FM_", 0) != 0) continue;
     std::vector<std::string> cells = Cells(line);
     if (cells.size() != 4) continue;
-    ReadmeRow row;
+    DocumentRow row;
     for (size_t start = 0; start <= cells[1].size();) {
       size_t comma = cells[1].find(", ", start);
       row.windows.insert(cells[1].substr(start, comma - start));
@@ -195,13 +195,13 @@ std::set<std::string> WindowNames(unsigned windows) {
 
 bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
-TEST(Protocol, TheReadmeTableSaysWhatTheTableSays) {
-  std::map<std::string, ReadmeRow> rows = ReadmeRows();
-  ASSERT_FALSE(rows.empty()) << "no table of form messages in " << KIV_README;
+TEST(Protocol, TheHostProtocolTableSaysWhatTheTableSays) {
+  std::map<std::string, DocumentRow> rows = DocumentRows();
+  ASSERT_FALSE(rows.empty()) << "no table of form messages in " << KIV_HOST_PROTOCOL_DOC;
   for (const kiv::FormMessage& each : kiv::kFormMessages) {
     SCOPED_TRACE(each.name);
     auto row = rows.find(each.name);
-    ASSERT_NE(row, rows.end()) << "the README's host table has no row for it";
+    ASSERT_NE(row, rows.end()) << "docs/host-protocol.md has no row for it";
     EXPECT_EQ(row->second.windows, WindowNames(each.windows));
     const std::string& answer = row->second.answer;
     EXPECT_EQ(StartsWith(answer, "pair"), each.answer == kiv::Packing::kPair) << answer;
@@ -209,7 +209,8 @@ TEST(Protocol, TheReadmeTableSaysWhatTheTableSays) {
     EXPECT_EQ(StartsWith(answer, "ignored"), each.answer == kiv::Packing::kUnused) << answer;
     rows.erase(row);
   }
-  for (const auto& [name, row] : rows) ADD_FAILURE() << "the README names " << name << ", which the table has not";
+  for (const auto& [name, row] : rows)
+    ADD_FAILURE() << "docs/host-protocol.md names " << name << ", which the table has not";
 }
 
 }  // namespace
