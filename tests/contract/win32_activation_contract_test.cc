@@ -197,4 +197,24 @@ TEST(Win32FocusContract, AMinimisedOrDisabledWindowTakesNoFocusNorDoesAnythingIn
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
+// Minimised, the focused window hands the focus to its parent, every
+// command alike; a top-level window, whose parent is the desktop, to none.
+TEST(Win32FocusContract, MinimisingTheFocusedWindowGivesTheFocusToItsParent) {
+  for (int command : {SW_MINIMIZE, SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE, SW_FORCEMINIMIZE}) {
+    SCOPED_TRACE(command);
+    RecordingClass windows;
+    HWND form = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND panel = windows.Create(WS_CHILD | WS_VISIBLE, form, 0, {0, 0, 100, 100});
+    HWND button = windows.Create(WS_CHILD | WS_VISIBLE, panel, 0, {0, 0, 10, 10});
+    SetFocus(button);
+    ShowWindow(button, command);
+    EXPECT_TRUE(IsIconic(button));
+    EXPECT_EQ(GetFocus(), panel);
+    SetFocus(form);
+    ShowWindow(form, command);
+    EXPECT_TRUE(IsIconic(form));
+    EXPECT_EQ(GetFocus(), nullptr);
+  }
+}
+
 }  // namespace

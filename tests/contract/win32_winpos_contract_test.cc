@@ -364,7 +364,8 @@ TEST(Win32PlacementContract, MinimisedChildrenLineUpFromTheBottomLeftOfTheParent
 }
 
 // Windows documents ptMaxPosition as where the window goes when maximised;
-// Wine reports (-1, -1) until SetWindowPos moves the maximised window.
+// Wine reports (-1, -1) while the maximised window covers the work area, and
+// its place once SetWindowPos moved it elsewhere.
 TEST(Win32PlacementContract, TheMaximisedPositionFollowsAMaximisedWindowThatIsMoved) {
   RecordingClass forms;
   HWND form = forms.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
@@ -381,6 +382,41 @@ TEST(Win32PlacementContract, TheMaximisedPositionFollowsAMaximisedWindowThatIsMo
   EXPECT_EQ(PlacementOf(form).ptMaxPosition.x, -1);
   ShowWindow(form, SW_MAXIMIZE);
   EXPECT_EQ(PlacementOf(form).ptMaxPosition.x, -1);
+}
+
+// A maximised window that covers the whole work area reports no maximised
+// position, wherever it lies; one that leaves a pixel of it uncovered
+// reports where it is.
+TEST(Win32PlacementContract, AMaximisedWindowCoveringTheWorkAreaHasNoMaximisedPosition) {
+  RecordingClass forms;
+  HWND form = forms.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(form, SW_MAXIMIZE);
+  const RECT work = kiv_test::PrimaryMonitor().rcWork;
+  struct Case {
+    const char* what;
+    RECT rect;
+    POINT position;
+  };
+  const Case cases[] = {
+      {"the work area", work, {-1, -1}},
+      {"beyond it", {work.left - 4, work.top - 4, work.right + 4, work.bottom + 4}, {-1, -1}},
+      {"a pixel in from the left", {work.left + 1, work.top, work.right, work.bottom}, {work.left + 1, work.top}},
+      {"a pixel in from the top", {work.left, work.top + 1, work.right, work.bottom}, {work.left, work.top + 1}},
+      {"a pixel short of the right", {work.left, work.top, work.right - 1, work.bottom}, {work.left, work.top}},
+      {"a pixel short of the bottom",
+       {work.left - 4, work.top - 4, work.right + 4, work.bottom - 1},
+       {work.left - 4, work.top - 4}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    SetWindowPos(form, nullptr, each.rect.left, each.rect.top, each.rect.right - each.rect.left,
+                 each.rect.bottom - each.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(IsZoomed(form));
+    EXPECT_EQ(WindowEdges(form), EdgesOf(each.rect));
+    WINDOWPLACEMENT placement = PlacementOf(form);
+    EXPECT_EQ(placement.ptMaxPosition.x, each.position.x);
+    EXPECT_EQ(placement.ptMaxPosition.y, each.position.y);
+  }
 }
 
 TEST(Win32PositionContract, TheFrameOfEachStyleSurroundsTheClientArea) {

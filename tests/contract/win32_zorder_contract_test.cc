@@ -175,4 +175,68 @@ TEST(Win32ZOrderContract, AWindowMadeWithATopMostOwnerIsTopMostAboveIt) {
   EXPECT_EQ(ZOrderOf(all), (std::vector<HWND>{second, first, owner, below}));
 }
 
+// A SetWindowPos that activates a top-level window brings it to the top,
+// whatever it was asked (SWP_NOZORDER and HWND_BOTTOM included), unless it
+// is made top-most or not; children keep their order.
+TEST(Win32ZOrderContract, ASetWindowPosThatActivatesBringsTheWindowToTheTop) {
+  RecordingClass windows;
+  HWND x = windows.Create(WS_POPUP | WS_VISIBLE);
+  HWND y = windows.Create(WS_POPUP | WS_VISIBLE);
+  HWND w = windows.Create(WS_POPUP | WS_VISIBLE);
+  const std::vector<HWND> all = {x, y, w};
+  ASSERT_EQ(ZOrderOf(all), (std::vector<HWND>{w, y, x}));
+  struct Step {
+    const char* what;
+    HWND window;
+    HWND insert_after;
+    UINT flags;
+    std::vector<HWND> order;
+  };
+  const Step steps[] = {
+      {"moved, the order to be kept", x, nullptr, SWP_NOSIZE | SWP_NOZORDER, {x, w, y}},
+      {"to the bottom", y, HWND_BOTTOM, SWP_NOSIZE | SWP_NOMOVE, {y, x, w}},
+      {"first already, after the last", y, w, SWP_NOSIZE | SWP_NOMOVE, {y, x, w}},
+      {"after another, not activated", y, w, kOnlyOrder, {x, w, y}},
+      {"to the bottom, hidden", x, HWND_BOTTOM, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW, {w, y, x}},
+      {"shown again", x, nullptr, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW, {x, w, y}},
+      {"not top-most, as it is", y, HWND_NOTOPMOST, SWP_NOSIZE | SWP_NOMOVE, {x, w, y}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_TRUE(SetWindowPos(step.window, step.insert_after, 10, 10, 0, 0, step.flags));
+    EXPECT_EQ(ZOrderOf(all), step.order);
+  }
+  HWND first = windows.Create(WS_CHILD | WS_VISIBLE, x, 0, {0, 0, 10, 10});
+  HWND second = windows.Create(WS_CHILD | WS_VISIBLE, x, 0, {0, 0, 10, 10});
+  EXPECT_TRUE(SetWindowPos(second, nullptr, 1, 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  EXPECT_EQ(GetWindow(x, GW_CHILD), first);
+  EXPECT_TRUE(SetWindowPos(first, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE));
+  EXPECT_EQ(GetWindow(x, GW_CHILD), second);
+}
+
+// Placed after a plain window, an active top-most window that is first
+// already goes to the top, where it is: nothing changes, and it hears only
+// WM_WINDOWPOSCHANGING, with the window it was given.
+TEST(Win32ZOrderContract, AnActiveTopMostWindowPlacedAfterAPlainOneStaysWhereItIs) {
+  RecordingClass windows;
+  HWND plain = windows.Create(WS_POPUP | WS_VISIBLE);
+  HWND top_most = windows.Create(WS_POPUP | WS_VISIBLE);
+  ASSERT_TRUE(SetWindowPos(top_most, HWND_TOPMOST, 0, 0, 0, 0, kOnlyOrder));
+  ASSERT_EQ(GetActiveWindow(), top_most);
+  WINDOWPOS asked = {};
+  windows.answer = [&](HWND, UINT message, WPARAM, LPARAM lparam, LRESULT*) {
+    if (message == WM_WINDOWPOSCHANGING) asked = *reinterpret_cast<WINDOWPOS*>(lparam);
+    return false;
+  };
+  windows.Clear();
+  EXPECT_TRUE(SetWindowPos(top_most, plain, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE));
+  std::vector<UINT> heard;
+  for (const auto& each : windows.Messages()) heard.push_back(each.message);
+  EXPECT_EQ(heard, (std::vector<UINT>{WM_WINDOWPOSCHANGING}));
+  EXPECT_EQ(asked.hwndInsertAfter, plain);
+  EXPECT_EQ(asked.flags, static_cast<UINT>(SWP_NOSIZE | SWP_NOMOVE));
+  EXPECT_TRUE(TopMost(top_most));
+  EXPECT_EQ(ZOrderOf({plain, top_most}), (std::vector<HWND>{top_most, plain}));
+}
+
 }  // namespace

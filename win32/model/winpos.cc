@@ -94,6 +94,25 @@ bool Reorder(Window& window, HWND insert_after) {
 
 HWND PlaceOwnedWindows(HWND window, HWND after);
 
+// Wine's fixup_swp_flags, once WM_WINDOWPOSCHANGING is answered: a change
+// that activates a top-level window brings it to the top, whatever order it
+// asked for (SWP_NOZORDER too), unless it makes the window top-most or not;
+// then an order that would change nothing is dropped: HWND_NOTOPMOST for a
+// window that is not top-most, placing the window after itself.
+void FixUpZOrder(const Window& window, WINDOWPOS& position) {
+  const bool activates = window.parent == nullptr && !(position.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW));
+  if (activates && ((position.flags & SWP_NOZORDER) ||
+                    (position.hwndInsertAfter != HWND_TOPMOST && position.hwndInsertAfter != HWND_NOTOPMOST))) {
+    position.flags &= ~SWP_NOZORDER;
+    position.hwndInsertAfter = HWND_TOP;
+  }
+  if (position.flags & SWP_NOZORDER) return;
+  if ((position.hwndInsertAfter == HWND_NOTOPMOST && !(window.ex_style & WS_EX_TOPMOST)) ||
+      position.hwndInsertAfter == window.handle) {
+    position.flags |= SWP_NOZORDER;
+  }
+}
+
 // One change of place, size, Z order or visibility, with its notifications:
 // WM_WINDOWPOSCHANGING carries the caller's values (clamped to 16 bits, as
 // Wine clamps them), WM_NCCALCSIZE makes the new client area when the size
@@ -110,14 +129,10 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
     cy = ClampSize(cy);
   }
   WINDOWPOS position = {window, insert_after, x, y, cx, cy, flags};
-  bool top_level = false;
   {
     Lock lock(GetState().mutex);
     Window* record = RecordOrFail(window);
     if (record == nullptr) return FALSE;
-    top_level = record->parent == nullptr;
-    // HWND_NOTOPMOST has no effect on a window that is not top-most.
-    if (insert_after == HWND_NOTOPMOST && !(record->ex_style & WS_EX_TOPMOST)) position.flags |= SWP_NOZORDER;
     if (!(flags & SWP_NOZORDER) && !IsInsertAfterKeyword(insert_after)) {
       // Wine fails for the desktop, and does nothing at all, successfully,
       // for a window that is not a sibling.
@@ -125,11 +140,18 @@ BOOL ApplyPosition(HWND window, HWND insert_after, int x, int y, int cx, int cy,
       Window* after = RecordOrFail(insert_after);
       if (after == nullptr) return FALSE;
       if (after->parent != record->parent) return TRUE;
-      if (insert_after == window) position.flags |= SWP_NOZORDER;
     }
   }
   if (!(flags & SWP_NOSENDCHANGING)) {
     SendMessageW(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+  }
+  bool top_level = false;
+  {
+    Lock lock(GetState().mutex);
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr) return FALSE;
+    top_level = record->parent == nullptr;
+    FixUpZOrder(*record, position);
   }
   if (top_level && !(position.flags & (SWP_NOZORDER | SWP_NOOWNERZORDER))) {
     position.hwndInsertAfter = PlaceOwnedWindows(window, position.hwndInsertAfter);
@@ -314,12 +336,19 @@ UINT Park(HWND window, UINT flags, RECT* target) {
   return flags & ~SWP_NOMOVE;
 }
 
+// Hands the focus from a window that is hidden or minimised to its parent,
+// none for a top-level window, as Wine reverts it.
+void FocusParent(HWND window) {
+  HWND parent = GetAncestor(window, GA_PARENT);
+  SetFocus(parent == GetDesktopWindow() ? nullptr : parent);
+}
+
 // Wine's WINPOS_MinMaximize: changes the minimised and maximised bits for a
 // show command and says where the window goes; kStateChanged when the state
 // changed, SWP_NOSIZE | SWP_NOMOVE when the window stays where it is.
 UINT ChangeState(HWND window, int command, RECT* target) {
   if (command == SW_MINIMIZE) {
-    if (GetFocus() == window) SetFocus(nullptr);  // a child of it keeps the focus
+    if (GetFocus() == window) FocusParent(window);  // a child of it keeps the focus
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
     if (record == nullptr || (record->style & WS_MINIMIZE)) return SWP_NOSIZE | SWP_NOMOVE;
@@ -367,6 +396,18 @@ UINT ChangeState(HWND window, int command, RECT* target) {
 
 }  // namespace
 
+// What a top-level window maximises over, as Wine's get_work_rect: the work
+// area of the monitor it is on for a window with a maximise box and a
+// caption (or an overlapped one), the whole monitor for any other, so a plain
+// popup covers the taskbar.
+RECT MaximizedArea(const Window& window) {
+  const DWORD style = window.style;
+  const Monitor& monitor = NearestMonitor((style & WS_MINIMIZE) ? window.normal_rect : window.rect);
+  bool to_work_area =
+      (style & WS_MAXIMIZEBOX) && ((style & WS_CAPTION) == WS_CAPTION || !(style & (WS_CHILD | WS_POPUP)));
+  return to_work_area ? monitor.work : monitor.monitor;
+}
+
 // WM_GETMINMAXINFO as Wine fills it: the maximised size and position for the
 // primary monitor, the track sizes from the system metrics; then the window's
 // own answer. What the window left alone is fitted to the monitor it is on:
@@ -403,13 +444,7 @@ MINMAXINFO MinMaxInfo(HWND window) {
       info.ptMinTrackSize = {2 * inc.x, 2 * inc.y};
     }
     info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    if (top_level) {
-      RECT placed = (style & WS_MINIMIZE) ? record->normal_rect : record->rect;
-      const Monitor& monitor = NearestMonitor(placed);
-      bool to_work_area =
-          (style & WS_MAXIMIZEBOX) && ((style & WS_CAPTION) == WS_CAPTION || !(style & (WS_CHILD | WS_POPUP)));
-      area = to_work_area ? monitor.work : monitor.monitor;
-    }
+    if (top_level) area = MaximizedArea(*record);
   }
   const MINMAXINFO defaults = info;
   SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
@@ -619,10 +654,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     ActivateNext(window);
     // The focus goes back to the parent unless activation moved it already; a
     // focused window inside this one keeps it.
-    if (focus != nullptr && focus == GetFocus() && focus == window) {
-      HWND parent = GetAncestor(window, GA_PARENT);
-      SetFocus(parent == GetDesktopWindow() ? nullptr : parent);
-    }
+    if (focus != nullptr && focus == GetFocus() && focus == window) FocusParent(window);
     return was_visible;
   }
   // An overlapped window's first show tells it the size and place it has.
@@ -696,7 +728,8 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
 // states whether the window is shown or not. As in Wine, the restore-to-
 // maximised flag is set by minimising a maximised window or maximising a
 // minimised one, and cleared only by minimising a window that is not
-// maximised.
+// maximised; a maximised top-level window reports where it is, or (-1, -1)
+// when it covers all it maximises over (Wine's update_maximized_pos).
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
   Lock lock(GetState().mutex);
   Window* record = RecordOrFail(window);
@@ -708,6 +741,13 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
                                                        : SW_SHOWNORMAL;
   placement->ptMinPosition = record->min_position;
   placement->ptMaxPosition = record->max_position;
+  if (record->parent == nullptr && (record->style & (WS_MINIMIZE | WS_MAXIMIZE)) == WS_MAXIMIZE) {
+    const RECT area = MaximizedArea(*record);
+    const RECT& rect = record->rect;
+    bool covers =
+        rect.left <= area.left && rect.top <= area.top && rect.right >= area.right && rect.bottom >= area.bottom;
+    placement->ptMaxPosition = covers ? POINT{-1, -1} : POINT{rect.left, rect.top};
+  }
   placement->rcNormalPosition = record->normal_rect;
   return TRUE;
 }
