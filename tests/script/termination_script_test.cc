@@ -84,6 +84,12 @@ TEST_F(TerminationTest, ATerminationInAConversionOrHandleReadStopsThePageAndCall
     EXPECT_FALSE(observed.returned);
     EXPECT_TRUE(observed.terminating) << "the termination became an ordinary exception";
     EXPECT_THAT(host_->TakeSent(), testing::IsEmpty()) << "the operation ran";
+    // The host lifts the termination before it runs the page's next script.
+    // Whether V8 lifts it by itself once the script stopped differs between
+    // versions and embeddings: inside node, whose own script lies below the
+    // page's on the stack, V8 11.3 keeps it, and every later script would
+    // end at once.
+    isolate_->CancelTerminateExecution();
     EXPECT_EQ(Run("after"), "nothing");
     // The isolate serves the page's next script.
     EXPECT_EQ(Run("kiv.getSize.call({}).width"), "0");
