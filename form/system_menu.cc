@@ -3,7 +3,9 @@
 #include "form/system_menu.h"
 
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "form/protocol.h"
 #include "form/vocabulary.h"
@@ -18,17 +20,33 @@ constexpr UINT kTextBuffer = 260;
 
 // The saved records hold no text pointer: the buffer they were read into is
 // gone, so InsertSystemCommand points a copy at the saved text instead.
+// saved_lock guards both tables and is held only while they are read or
+// written, never across a Win32 call: pages of several isolates may save and
+// insert on their own threads at once.
+std::mutex saved_lock;
 std::map<SystemCommand, MENUITEMINFOW> saved_items;
 std::map<SystemCommand, std::wstring> saved_texts;
 
+struct SavedItem {
+  SystemCommand command;
+  MENUITEMINFOW record;
+  std::wstring text;
+};
+
 // The form's own system menu (not a copy of the default one), or null.
 HMENU SystemMenuOf(HWND form) { return GetSystemMenu(OneWindowOrNull(form), FALSE); }
+
+// Whether menu or one of its submenus holds an item with identifier id (the
+// search GetMenuState makes by command).
+bool HoldsItem(HMENU menu, UINT id) { return GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1); }
 
 }  // namespace
 
 void SaveSystemCommands(HWND form) {
   HMENU menu = SystemMenuOf(form);
   if (menu == nullptr) return;
+  // Read first, stored afterwards under the lock.
+  std::vector<SavedItem> read;
   for (int index = 0; index < GetMenuItemCount(menu); ++index) {
     UINT id = GetMenuItemID(menu, index);
     SystemCommand command;
@@ -41,8 +59,12 @@ void SaveSystemCommands(HWND form) {
     record.cch = kTextBuffer;
     GetMenuItemInfoW(menu, id, FALSE, &record);
     record.dwTypeData = nullptr;
-    saved_items[command] = record;
-    saved_texts[command] = text;
+    read.push_back({command, record, text});
+  }
+  std::lock_guard<std::mutex> hold(saved_lock);
+  for (const SavedItem& item : read) {
+    saved_items[item.command] = item.record;
+    saved_texts[item.command] = item.text;
   }
 }
 
@@ -88,10 +110,18 @@ int InsertSystemCommand(HWND form, SystemCommand command, int position) {
     UINT translated = Win32CommandOf(static_cast<SystemCommand>(position));
     if (translated != 0) item = translated;
   }
-  auto saved = saved_items.find(command);
-  if (saved == saved_items.end()) return 0;
-  std::wstring& text = saved_texts[command];
-  MENUITEMINFOW record = saved->second;
+  MENUITEMINFOW record;
+  std::wstring text;
+  {
+    std::lock_guard<std::mutex> hold(saved_lock);
+    auto saved = saved_items.find(command);
+    if (saved == saved_items.end()) return 0;
+    record = saved->second;
+    text = saved_texts[command];
+  }
+  // A command is in the menu once or not at all: putting back a command the
+  // menu holds would let a page grow its host's menu without end.
+  if (HoldsItem(menu, record.wID)) return 0;
   record.dwTypeData = &text[0];
   record.cch = static_cast<UINT>(text.size());
   return InsertMenuItemW(menu, item, by_position ? TRUE : FALSE, &record);

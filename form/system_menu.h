@@ -10,8 +10,8 @@
 // the first command by then), and after removals on one form and then another
 // (the later form's items replace the earlier records, with the same
 // identifiers). The tables are process-wide, keyed by the command alone,
-// empty at load and never emptied; they carry no lock, so saves and inserts
-// belong on one thread.
+// empty at load and never emptied, and read and written under a lock of
+// their own, so saves, deletes and inserts may run on any threads at once.
 #ifndef KIV_FORM_SYSTEM_MENU_H_
 #define KIV_FORM_SYSTEM_MENU_H_
 

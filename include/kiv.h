@@ -218,6 +218,9 @@ KIV_EXPORT void CancelMode(HWND form);
 
 // ---------------------------------------------------------------------------
 // System menu commands. A command outside RESTORE..CLOSE is no command.
+// DeleteSystemCommand saves the menu's standard items, and InsertSystemCommand
+// reads them back, in process-wide tables under a lock of their own: both may
+// run on any threads at once.
 
 // Sends the command's flag (FM_SYSTEM_COMMAND_FLAG), then WM_SYSCOMMAND with
 // the Win32 command (0 for no command); returns the answer to the latter.
@@ -234,7 +237,9 @@ KIV_EXPORT int DeleteSystemCommand(HWND form, SystemCommand command);
 KIV_EXPORT bool EnableSystemCommand(HWND window, SystemCommand command, bool enable);
 // Puts a saved standard item back: position below 1000 is an index; 1000-1005
 // name the standard item to insert before; 1006 or more is a raw menu item id.
-// Returns InsertMenuItemW's result, 0 without a menu or a saved item.
+// Returns InsertMenuItemW's result, 0 without a menu or a saved item. A
+// command the menu (or a submenu of it) already holds is not inserted again:
+// 0, so a menu holds each standard command at most once.
 KIV_EXPORT int InsertSystemCommand(HWND form, SystemCommand command, int position);
 
 // ---------------------------------------------------------------------------

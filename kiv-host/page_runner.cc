@@ -294,6 +294,13 @@ void Form(const v8::FunctionCallbackInfo<v8::Value>& info) {
     greyed->Set(context, static_cast<uint32_t>(i), integer(static_cast<int>(kept.greyed_commands[i]))).Check();
   }
   Set(context, form, "greyedCommands", greyed);
+  HMENU menu = GetSystemMenu(host.form(), FALSE);
+  const int items = menu != nullptr ? GetMenuItemCount(menu) : 0;
+  v8::Local<v8::Array> system_menu = v8::Array::New(isolate, items > 0 ? items : 0);
+  for (int i = 0; i < items; ++i) {
+    system_menu->Set(context, static_cast<uint32_t>(i), integer(static_cast<int>(GetMenuItemID(menu, i)))).Check();
+  }
+  Set(context, form, "systemMenu", system_menu);
   info.GetReturnValue().Set(form);
 }
 

@@ -61,6 +61,8 @@ interface KivHostForm {
   readonly systemMenuIconArea: KivHostArea;
   /** The Win32 commands (SC_...) that the page greyed. */
   readonly greyedCommands: readonly number[];
+  /** The identifiers of the items of the form's system menu, in order (0 for a separator, -1 for a submenu). */
+  readonly systemMenu: readonly number[];
 }
 
 interface KivHost {

@@ -102,6 +102,7 @@ interface Kiv extends KivBase {
   /**
    * Puts a removed command back: before index `position` (below 1000), before the
    * command `position` (1000 to 1005), or before the menu item with that id.
+   * False, and nothing inserted, while the menu still holds the command.
    */
   insertSystemCommand(command: KivSystemCommand, position: number): boolean;
 

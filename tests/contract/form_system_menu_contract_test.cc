@@ -42,6 +42,23 @@ int IndexOf(HMENU menu, UINT id) {
   return -1;
 }
 
+// How many items with identifier id menu and its submenus hold.
+int CountItems(HMENU menu, UINT id) {
+  int count = 0;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(menu, i, TRUE, &info)) continue;
+    if (info.hSubMenu != nullptr) {
+      count += CountItems(info.hSubMenu, id);
+    } else if (info.wID == id) {
+      ++count;
+    }
+  }
+  return count;
+}
+
 std::vector<Received> FormMessages(const RecordingClass& host) {
   return host.Messages(kiv::kFirstFormMessage, kiv::kLastFormMessage);
 }
@@ -120,6 +137,41 @@ TEST(SystemMenuContract, PositionFromThousandNamesTheItemToInsertBefore) {
   ASSERT_NE(kiv::DeleteSystemCommand(form, SystemCommand::RESTORE), 0);
   EXPECT_NE(kiv::InsertSystemCommand(form, SystemCommand::RESTORE, static_cast<int>(SystemCommand::CLOSE)), 0);
   EXPECT_EQ(IndexOf(menu, SC_RESTORE), IndexOf(menu, SC_CLOSE) - 1);
+}
+
+// A page that loops on insertSystemCommand must not grow its host's menu: a
+// command the menu holds, in a submenu too, is not inserted again, wherever
+// the insert would put it. Removing it makes room for it once more.
+TEST(SystemMenuContract, ACommandTheMenuHoldsIsNotInsertedAgain) {
+  RecordingClass host;
+  HWND form = host.Create();
+  HMENU menu = GetSystemMenu(form, FALSE);
+  HMENU submenu = CreatePopupMenu();
+  ASSERT_TRUE(AppendMenuW(submenu, MF_STRING, 2000, L"Custom"));
+  ASSERT_TRUE(AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), L"More"));
+  const int count = GetMenuItemCount(menu);
+  ASSERT_NE(kiv::DeleteSystemCommand(form, SystemCommand::MOVE), 0);
+  // Before the item 2000: into the submenu that holds it.
+  ASSERT_NE(kiv::InsertSystemCommand(form, SystemCommand::MOVE, 2000), 0);
+  ASSERT_EQ(CountItems(submenu, SC_MOVE), 1);
+
+  const int kPositions[] = {0, -1, static_cast<int>(SystemCommand::CLOSE), 2000};
+  int inserted = 0;
+  for (int i = 0; i < 10000; ++i) {
+    if (kiv::InsertSystemCommand(form, SystemCommand::MOVE, kPositions[i % 4]) != 0) ++inserted;
+  }
+  EXPECT_EQ(inserted, 0);
+  EXPECT_EQ(CountItems(menu, SC_MOVE), 1);
+  EXPECT_EQ(GetMenuItemCount(menu), count - 1);
+
+  for (int round = 0; round < 100; ++round) {
+    ASSERT_NE(kiv::DeleteSystemCommand(form, SystemCommand::MOVE), 0) << round;
+    ASSERT_NE(kiv::InsertSystemCommand(form, SystemCommand::MOVE, 0), 0) << round;
+    ASSERT_EQ(kiv::InsertSystemCommand(form, SystemCommand::MOVE, 0), 0) << round;
+  }
+  EXPECT_EQ(CountItems(menu, SC_MOVE), 1);
+  EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(SC_MOVE));
+  EXPECT_EQ(GetMenuItemCount(menu), count);
 }
 
 TEST(SystemMenuContract, NegativePositionIsAnIndexPastTheEnd) {

@@ -86,16 +86,22 @@ TEST_F(SystemMenuTest, SavedTextHoldsAtMost259Characters) {
   EXPECT_EQ(TextAt(menu, 0), kLong.substr(0, 259));
 }
 
-TEST_F(SystemMenuTest, InsertingLeavesTheRecordForTheNextInsert) {
+// The record outlives every insert, but a command the menu holds is never
+// inserted a second time.
+TEST_F(SystemMenuTest, InsertingLeavesTheRecordForTheNextInsertButMakesNoSecondCopy) {
   HWND form = Create();
   HMENU menu = GetSystemMenu(form, FALSE);
   kiv::SaveSystemCommands(form);
   int count = GetMenuItemCount(menu);
-  ASSERT_NE(kiv::InsertSystemCommand(form, SystemCommand::SIZE, 0), 0);
-  ASSERT_NE(kiv::InsertSystemCommand(form, SystemCommand::SIZE, 0), 0);
-  EXPECT_EQ(GetMenuItemCount(menu), count + 2);  // nothing prevents the second copy
-  EXPECT_EQ(TextAt(menu, 0), L"&Size");
-  EXPECT_EQ(TextAt(menu, 1), L"&Size");
+  EXPECT_EQ(kiv::InsertSystemCommand(form, SystemCommand::SIZE, 0), 0);
+  EXPECT_EQ(GetMenuItemCount(menu), count);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND));
+    ASSERT_NE(kiv::InsertSystemCommand(form, SystemCommand::SIZE, 0), 0) << round;
+    EXPECT_EQ(kiv::InsertSystemCommand(form, SystemCommand::SIZE, 0), 0) << round;
+    EXPECT_EQ(GetMenuItemCount(menu), count) << round;
+    EXPECT_EQ(TextAt(menu, 0), L"&Size") << round;
+  }
 }
 
 }  // namespace
