@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "embedding/embedding.h"
+#include "embedding/stack_trace.h"
 #include "model/control.h"
 
 namespace kiv_embedding {
@@ -50,6 +51,8 @@ void Main(const v8::FunctionCallbackInfo<v8::Value>& info) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  // Pages see the stacks a V8 of their own would give them.
+  FormatStacksAsV8Does(isolate);
   const int status = ProgramMain(static_cast<int>(arguments.size()), argv.data());
   std::fflush(stdout);
   std::fflush(stderr);
@@ -82,6 +85,7 @@ v8::Isolate* NewIsolate() {
     uv_loop_close(loop.get());
     return nullptr;
   }
+  FormatStacksAsV8Does(isolate);
   std::lock_guard<std::mutex> lock(loops_mutex);
   loops[isolate] = std::move(loop);
   return isolate;

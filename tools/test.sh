@@ -416,7 +416,47 @@ stage_engines() {
     echo "== V8 $v8 ($package)"
     run_preset "linux-v8-$v8" || status=1
   done < <(tools/fetch-node.sh --list)
+  same_page_output || status=1
   return "$status"
+}
+
+# What one page prints with the kiv-host of build/<preset>, its exit code
+# last; the build's own folder (applicationDirectory) reads as the linux one's.
+page_output() {
+  local preset=$1 page=$2 first options=() before=()
+  first=$(head -n 1 "$page")
+  [[ $first == "// kiv-host:"* ]] && read -ra options <<<"${first#// kiv-host:}"
+  [[ $page == *_test.js ]] && before=(tests/pages/expect.js)
+  "build/$preset/bin/kiv-host" "${options[@]}" "${before[@]}" "$page" 2>&1
+  echo "exit $?"
+}
+
+# Every page of examples/ and tests/pages/ prints the same, line for line and
+# frames included, on each engine as on V8 10.2 (the linux build): a page
+# cannot tell the engines apart.
+same_page_output() {
+  echo "== the pages' output on every engine"
+  cmake --preset linux -DKIV_WERROR=ON >/dev/null && cmake --build --preset linux --target kiv-host >/dev/null ||
+    return 1
+  local page reference output v8 package same=0 differ=0
+  for page in examples/*.js tests/pages/*.js; do
+    [[ $page == tests/pages/expect.js ]] && continue
+    reference=$(page_output linux "$page")
+    while read -r v8 package; do
+      output=$(page_output "linux-v8-$v8" "$page" | sed 's/linux-v8-[0-9.]*/linux/g')
+      if [[ $output == "$reference" ]]; then
+        same=$((same + 1))
+      else
+        differ=$((differ + 1))
+        echo "$page prints otherwise on V8 $v8 than on V8 10.2:"
+        diff <(echo "$reference") <(echo "$output") | head -n 20
+        echo "same_output.$page.v8-$v8" >>"$stage_failures"
+      fi
+    done < <(tools/fetch-node.sh --list)
+  done
+  echo "$same page runs print what V8 10.2 prints, $differ otherwise"
+  report_tests "$same" "$differ" 0
+  ((differ == 0))
 }
 
 # types/kiv.d.ts checked by the pinned TypeScript compiler against the example

@@ -1,0 +1,19 @@
+// Error stacks as V8 writes them by itself, for the contexts a program makes
+// inside node. Node formats the stack of an error only in the contexts of its
+// own environments; in any other context it gives the bare "Error: x", with no
+// frames, where a V8 without node (and a browser) gives every "at ..." line.
+#ifndef KIV_EMBEDDING_STACK_TRACE_H_
+#define KIV_EMBEDDING_STACK_TRACE_H_
+
+#include <v8.h>
+
+namespace kiv_embedding {
+
+// From now on the isolate formats every error's stack as V8's own default
+// does: the error's text, then "\n    at " and each call site, after
+// Error.prepareStackTrace when the context's Error has one.
+void FormatStacksAsV8Does(v8::Isolate* isolate);
+
+}  // namespace kiv_embedding
+
+#endif  // KIV_EMBEDDING_STACK_TRACE_H_
