@@ -18,6 +18,13 @@
 #   share/kiv/                       Windows tier: toolchain-mingw-i686.cmake and
 #                                    its Wine runner, for the host's own build
 #   lib/cmake/kiv/                   kivConfig.cmake, kivTargets.cmake, version
+#   share/kiv/types/                 the TypeScript declarations of the page's
+#                                    kiv (and kiv-host's globals), an npm package
+#   share/doc/kiv/                   README.md, and the licences of the
+#                                    libraries the install carries (libuv, V8)
+#
+# `cpack` in a top-level build packs the same install into one archive:
+# kiv-<version>-win32.zip, kiv-<version>-linux-x86_64.tar.gz.
 #
 # Included from the top-level CMakeLists.txt after every target is defined.
 
@@ -139,6 +146,46 @@ install(EXPORT kivTargets
   FILE kivTargets.cmake
   DESTINATION "${KIV_INSTALL_CMAKEDIR}")
 
+# kiv::uv links too: the import library of the delivered uv.dll.
+if(WIN32 AND TARGET kiv_uv)
+  install(FILES "${PROJECT_BINARY_DIR}/_deps/libuv/libuv.dll.a" DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+endif()
+
+# For the page's author: the declarations, as a package of their own
+# (npm install <prefix>/share/kiv/types), of kiv's own version.
+file(READ "${PROJECT_SOURCE_DIR}/types/package.json" kiv_types_package)
+string(JSON kiv_types_version GET "${kiv_types_package}" version)
+if(NOT kiv_types_version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "types/package.json is version ${kiv_types_version}, kiv ${PROJECT_VERSION}: "
+                      "give both the same")
+endif()
+install(FILES
+  "${PROJECT_SOURCE_DIR}/types/package.json"
+  "${PROJECT_SOURCE_DIR}/types/kiv.d.ts"
+  "${PROJECT_SOURCE_DIR}/types/kiv-host.d.ts"
+  "${PROJECT_SOURCE_DIR}/types/tsconfig.json"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/kiv/types")
+
+# The README, and the licence of every library the install carries beside
+# kiv: libuv (uv.dll from its source; Debian's libuv.so.1) and, on Linux, the
+# V8 of the install (Debian's libnode).
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+set(kiv_licences "")
+if(WIN32)
+  list(APPEND kiv_licences "libuv" "${KIV_LIBUV_SOURCE_DIR}/LICENSE")
+else()
+  list(APPEND kiv_licences "libuv" "/usr/share/doc/libuv1/copyright")
+  if(KIV_LIBNODE_LIBRARY IN_LIST kiv_bundled)
+    list(APPEND kiv_licences "libnode" "${KIV_LIBNODE_DIR}/usr/share/doc/libnode108/copyright")
+  endif()
+endif()
+while(kiv_licences)
+  list(POP_FRONT kiv_licences name file)
+  if(EXISTS "${file}")
+    install(FILES "${file}" DESTINATION "${CMAKE_INSTALL_DOCDIR}/licences" RENAME "${name}.txt")
+  endif()
+endwhile()
+
 # A MinGW host builds with the toolchain kiv.dll was built with, from the
 # install itself; its tests run under Wine with the same runner.
 if(MINGW)
@@ -161,8 +208,31 @@ configure_package_config_file(
 write_basic_package_version_file(
   "${PROJECT_BINARY_DIR}/kivConfigVersion.cmake"
   VERSION "${PROJECT_VERSION}"
-  COMPATIBILITY SameMinorVersion)
+  COMPATIBILITY SameMinorVersion
+  # The platform and word size are kivConfig.cmake's to check, with a message
+  # that says what to do, not CMake's generic "(32bit)".
+  ARCH_INDEPENDENT)
 install(FILES
   "${PROJECT_BINARY_DIR}/kivConfig.cmake"
   "${PROJECT_BINARY_DIR}/kivConfigVersion.cmake"
   DESTINATION "${KIV_INSTALL_CMAKEDIR}")
+
+# The download: `cpack` packs the install as the archive a host's developer
+# unpacks and points CMAKE_PREFIX_PATH at. Only for kiv's own build, never
+# for a parent project's cpack.
+if(PROJECT_IS_TOP_LEVEL)
+  if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_SYSTEM_NAME win32)
+  else()
+    set(CPACK_GENERATOR TGZ)
+    string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
+  endif()
+  set(CPACK_PACKAGE_NAME kiv)
+  set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+  set(CPACK_PACKAGE_FILE_NAME "kiv-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+  set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/package")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_VERBATIM_VARIABLES ON)
+  include(CPack)
+endif()

@@ -1,9 +1,11 @@
-# The test kiv_package_<tier>: installs this build into a scratch prefix,
-# builds the README's host example against it (for the Windows tier with the
-# toolchain file the install holds) and runs it (under Wine for the Windows
-# tier), and in the Linux tier runs the installed kiv-host on a page with no
-# environment. It proves that `cmake --install` gives a usable package and that
-# the README's example is true. Included from tests/CMakeLists.txt.
+# The test kiv_package_<tier>: makes this build's download with cpack,
+# unpacks it, builds the README's host example against it (for the Windows
+# tier with the toolchain file the download holds) and runs it (under Wine for
+# the Windows tier), checks that the other tier's configure is refused with
+# kiv's own message, and in the Linux tier runs the unpacked kiv-host on a page
+# with no environment and type-checks a page against the unpacked
+# declarations. It proves that the download is usable as it stands and that
+# the README's examples are true. Included from tests/CMakeLists.txt.
 
 include_guard(GLOBAL)
 
@@ -35,6 +37,18 @@ set(kiv_package_args
   "-DKIV_EXECUTOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
   "-DKIV_CXX_FLAGS=${kiv_package_cflags}"
   "-DKIV_LINKER_FLAGS=${kiv_package_ldflags}")
+if(NOT WIN32)
+  list(APPEND kiv_package_args "-DKIV_OTHER_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake")
+endif()
+# The page project's check: the pinned TypeScript compiler and npm (once, in
+# the build that runs the page tests on its own V8).
+set(kiv_package_tsc "${PROJECT_SOURCE_DIR}/types/node_modules/typescript/bin/tsc")
+find_program(KIV_NODE NAMES node nodejs)
+find_program(KIV_NPM NAMES npm)
+if(EXISTS "${kiv_package_tsc}" AND KIV_NODE AND KIV_NPM AND NOT WIN32 AND NOT KIV_V8_IN_NODE)
+  list(APPEND kiv_package_args "-DKIV_NODE=${KIV_NODE}" "-DKIV_NPM=${KIV_NPM}" "-DKIV_TSC=${kiv_package_tsc}"
+       "-DKIV_PAGE_DOCUMENT=${PROJECT_SOURCE_DIR}/docs/kiv-host.md")
+endif()
 add_test(NAME kiv_package_${kiv_package_tier}
   COMMAND "${CMAKE_COMMAND}" ${kiv_package_args}
     -P "${CMAKE_CURRENT_LIST_DIR}/check/package.cmake")

@@ -1,19 +1,29 @@
-# Installs a kiv build into a scratch prefix, builds the host example of the
-# README's "Using kiv in a host" (its CMakeLists.txt and main.cc, taken from the
-# README itself) against it and runs it; for the Linux tier it also runs the
-# installed kiv-host with no environment. Fails on any error. Run by the test
-# kiv_package_<tier> (cmake/KivPackageTest.cmake):
+# Makes the download of a kiv build (`cpack`: kiv-<version>-win32.zip or
+# kiv-<version>-linux-x86_64.tar.gz), unpacks it into a scratch folder and,
+# from there, as a host's developer would:
+#   - builds the host example of the README's "Using kiv in a host" (its
+#     CMakeLists.txt and main.cc, taken from the README itself) with a
+#     _WIN32_WINNT of its own and warnings as errors, and runs it;
+#   - configures the same host for the other tier against it, which must fail
+#     with kiv's own message naming the toolchain file;
+#   - in the Linux tier, runs the unpacked kiv-host with no environment, and
+#     type-checks a page against the unpacked declarations installed with npm
+#     into a page project made from the tsconfig.json of docs/kiv-host.md.
+# Fails on any error. Run by the test kiv_package_<tier>
+# (cmake/KivPackageTest.cmake):
 #
 #   cmake -DKIV_BUILD_DIR=... -DKIV_README=... -DKIV_WORK_DIR=...
 #         -DKIV_GENERATOR=... [-DKIV_MAKE_PROGRAM=...] [-DKIV_BUILD_TYPE=...]
-#         [-DKIV_TOOLCHAIN_FILE=...] [-DKIV_EXECUTOR=...]
-#         [-DKIV_CXX_FLAGS=...] [-DKIV_LINKER_FLAGS=...] -P cmake/check/package.cmake
+#         [-DKIV_TOOLCHAIN_FILE=...] [-DKIV_OTHER_TOOLCHAIN_FILE=...]
+#         [-DKIV_EXECUTOR=...] [-DKIV_CXX_FLAGS=...] [-DKIV_LINKER_FLAGS=...]
+#         [-DKIV_PAGE=...] [-DKIV_NODE=... -DKIV_NPM=... -DKIV_TSC=...
+#          -DKIV_PAGE_DOCUMENT=...]
+#         -P cmake/check/package.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/support.cmake")
 kiv_require(KIV_BUILD_DIR KIV_README KIV_WORK_DIR KIV_GENERATOR)
 
-set(prefix "${KIV_WORK_DIR}/prefix")
 set(source "${KIV_WORK_DIR}/my_host")
 set(build "${KIV_WORK_DIR}/build")
 file(REMOVE_RECURSE "${KIV_WORK_DIR}")
@@ -24,27 +34,54 @@ foreach(name CMakeLists.txt main.cc)
   file(WRITE "${source}/${name}" "${text}\n")
 endforeach()
 
-kiv_run("cmake --install" "${CMAKE_COMMAND}" --install "${KIV_BUILD_DIR}" --prefix "${prefix}")
+# The download, made and unpacked.
+kiv_run("cpack" "${CMAKE_CPACK_COMMAND}" --config "${KIV_BUILD_DIR}/CPackConfig.cmake" -B "${KIV_WORK_DIR}/package")
+file(GLOB archive "${KIV_WORK_DIR}/package/kiv-*-win32.zip" "${KIV_WORK_DIR}/package/kiv-*-linux-x86_64.tar.gz")
+list(LENGTH archive archives)
+if(NOT archives EQUAL 1)
+  message(FATAL_ERROR "cpack made no kiv-<version>-win32.zip or kiv-<version>-linux-x86_64.tar.gz, "
+                      "but: ${archive}")
+endif()
+file(MAKE_DIRECTORY "${KIV_WORK_DIR}/unpacked")
+kiv_run("unpacking ${archive}" "${CMAKE_COMMAND}" -E chdir "${KIV_WORK_DIR}/unpacked"
+        "${CMAKE_COMMAND}" -E tar xf "${archive}")
+get_filename_component(top "${archive}" NAME)
+string(REGEX REPLACE "\\.(zip|tar\\.gz)$" "" top "${top}")
+set(prefix "${KIV_WORK_DIR}/unpacked/${top}")
+message("unpacked ${archive}")
 
-foreach(file include/kiv.h include/kiv/form/protocol.h)
+set(expected include/kiv.h include/kiv/form/protocol.h include/kiv/host.h lib/cmake/kiv/kivConfig.cmake
+    share/kiv/types/package.json share/kiv/types/kiv.d.ts share/doc/kiv/README.md share/doc/kiv/licences/libuv.txt)
+if(KIV_TOOLCHAIN_FILE)
+  list(APPEND expected bin/kiv.dll bin/uv.dll lib/libkiv.dll.a lib/libuv.dll.a
+       share/kiv/toolchain-mingw-i686.cmake share/kiv/wine-run)
+else()
+  list(APPEND expected lib/libkiv.so lib/libuv.so.1 bin/kiv-host)
+endif()
+foreach(file IN LISTS expected)
   if(NOT EXISTS "${prefix}/${file}")
-    message(FATAL_ERROR "the install has no ${file}")
+    message(FATAL_ERROR "the download has no ${file}")
   endif()
 endforeach()
-file(GLOB_RECURSE config_files "${prefix}/*/kivConfig.cmake")
-if(NOT config_files)
-  message(FATAL_ERROR "the install has no kivConfig.cmake")
-endif()
 
-kiv_consumer_configure_args(configure_args "${source}" "${build}" "${prefix}")
-if(KIV_TOOLCHAIN_FILE)
-  # The toolchain file as the package installed it, with CMAKE_PREFIX_PATH
-  # alone, as the README shows.
-  set(installed_toolchain "${prefix}/share/kiv/toolchain-mingw-i686.cmake")
-  if(NOT EXISTS "${installed_toolchain}")
-    message(FATAL_ERROR "the install has no share/kiv/toolchain-mingw-i686.cmake")
+# Nothing of kiv's own build travels to the host's: no compile definition.
+file(GLOB targets_files "${prefix}/lib/cmake/kiv/kivTargets*.cmake")
+foreach(file IN LISTS targets_files)
+  file(STRINGS "${file}" definitions REGEX "INTERFACE_COMPILE_DEFINITIONS")
+  if(definitions)
+    message(FATAL_ERROR "the package gives the host compile definitions (${file}):\n${definitions}")
   endif()
-  list(APPEND configure_args "-DCMAKE_TOOLCHAIN_FILE=${installed_toolchain}")
+endforeach()
+
+# A host with a Windows version of its own, where a definition the package
+# brought would be a redefinition, and so an error.
+kiv_consumer_configure_args(configure_args "${source}" "${build}" "${prefix}")
+list(FILTER configure_args EXCLUDE REGEX "^-DCMAKE_CXX_FLAGS=")
+list(APPEND configure_args "-DCMAKE_CXX_FLAGS=${KIV_CXX_FLAGS} -D_WIN32_WINNT=0x0A00 -Werror")
+if(KIV_TOOLCHAIN_FILE)
+  # The toolchain file as the download holds it, with CMAKE_PREFIX_PATH
+  # alone, as the README shows.
+  list(APPEND configure_args "-DCMAKE_TOOLCHAIN_FILE=${prefix}/share/kiv/toolchain-mingw-i686.cmake")
 endif()
 kiv_run("configuring the consumer" "${CMAKE_COMMAND}" ${configure_args})
 kiv_run("building the consumer" "${CMAKE_COMMAND}" --build "${build}")
@@ -54,6 +91,11 @@ if(NOT program)
   message(FATAL_ERROR "the host example was not built in ${build}")
 endif()
 if(KIV_TOOLCHAIN_FILE)
+  foreach(file kiv.dll uv.dll)
+    if(NOT EXISTS "${build}/${file}")
+      message(FATAL_ERROR "kiv_copy_runtime_files put no ${file} beside the host example")
+    endif()
+  endforeach()
   set(executor "${prefix}/share/kiv/wine-run")
 else()
   set(executor ${KIV_EXECUTOR})
@@ -64,21 +106,66 @@ if(NOT kiv_output MATCHES "my_host: kiv found the main window; SizeTo gave 800x6
   message(FATAL_ERROR "the host example did not print what the installed kiv should give")
 endif()
 
-# The installed kiv-host runs a page from the prefix alone: with no
+# The same host configured for the other tier: kiv's own message, naming the
+# toolchain file.
+set(other_args "")
+if(KIV_TOOLCHAIN_FILE)
+  set(wanted "is the build for 32-bit Windows; configure with -DCMAKE_TOOLCHAIN_FILE=[^ ]*toolchain-mingw-i686\\.cmake")
+else()
+  find_program(mingw_compiler i686-w64-mingw32-g++-posix)
+  if(KIV_OTHER_TOOLCHAIN_FILE AND mingw_compiler)
+    set(other_args "-DCMAKE_TOOLCHAIN_FILE=${KIV_OTHER_TOOLCHAIN_FILE}")
+    set(wanted "is the Linux x86-64 build, on kiv's Win32 model; configure without a toolchain file")
+  endif()
+endif()
+if(wanted)
+  kiv_configure_args(args)
+  execute_process(COMMAND "${CMAKE_COMMAND}" ${args} -S "${source}" -B "${KIV_WORK_DIR}/other-tier"
+                          "-DCMAKE_PREFIX_PATH=${prefix}" ${other_args}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "[ \n]+" " " said "${err}")
+  if(result EQUAL 0 OR NOT said MATCHES "${wanted}")
+    message(FATAL_ERROR "configuring for the other tier gave (exit ${result}), not '${wanted}':\n${out}\n${err}")
+  endif()
+  message("the other tier's configure said: ${CMAKE_MATCH_0}")
+endif()
+
+# The unpacked kiv-host runs a page from the prefix alone: with no
 # environment, and with every library it loads found in the prefix or in the
 # system's folders, none in the build tree.
 if(EXISTS "${prefix}/bin/kiv-host" AND KIV_PAGE)
-  kiv_run("running the installed kiv-host" env -i "${prefix}/bin/kiv-host" "${KIV_PAGE}")
-  kiv_run("listing the installed kiv-host's libraries" env -i ldd "${prefix}/bin/kiv-host")
+  kiv_run("running the unpacked kiv-host" env -i "${prefix}/bin/kiv-host" "${KIV_PAGE}")
+  kiv_run("listing the unpacked kiv-host's libraries" env -i ldd "${prefix}/bin/kiv-host")
   string(REGEX MATCHALL "=> [^ ]+" loaded "${kiv_output}")
   foreach(each IN LISTS loaded)
     string(SUBSTRING "${each}" 3 -1 path)
     if(NOT path MATCHES "^(${prefix}/|/lib|/usr/lib)")
-      message(FATAL_ERROR "the installed kiv-host loads ${path}, outside the install:\n${kiv_output}")
+      message(FATAL_ERROR "the unpacked kiv-host loads ${path}, outside the download:\n${kiv_output}")
     endif()
   endforeach()
   if(NOT kiv_output MATCHES "${prefix}/(bin/\\.\\./)?lib/libnode")
-    message(FATAL_ERROR "the installed kiv-host does not load the V8 of the install:\n${kiv_output}")
+    message(FATAL_ERROR "the unpacked kiv-host does not load the V8 of the download:\n${kiv_output}")
   endif()
-  message("the installed kiv-host ran ${KIV_PAGE}")
+  message("the unpacked kiv-host ran ${KIV_PAGE}")
+endif()
+
+# A page project outside any checkout: the declarations from the download
+# with npm, the README's tsconfig.json, and a page checked against them.
+if(KIV_NODE AND KIV_NPM AND KIV_TSC AND KIV_PAGE AND KIV_PAGE_DOCUMENT)
+  set(project "${KIV_WORK_DIR}/page_project")
+  file(WRITE "${project}/package.json" "{ \"private\": true }\n")
+  kiv_fenced_block("${KIV_PAGE_DOCUMENT}" "page project: tsconfig.json" text)
+  file(WRITE "${project}/tsconfig.json" "${text}\n")
+  file(COPY "${KIV_PAGE}" DESTINATION "${project}")
+  kiv_run("npm install of the declarations" "${KIV_NPM}" install --no-audit --no-fund --loglevel=error
+          --prefix "${project}" "${prefix}/share/kiv/types")
+  kiv_run("type-checking a page" "${KIV_NODE}" "${KIV_TSC}" -p "${project}/tsconfig.json")
+  # A mistake the declarations must catch, so that the check is not empty.
+  file(WRITE "${project}/mistake.js" "kiv.sizeTo(\"800\", 600);\n")
+  execute_process(COMMAND "${KIV_NODE}" "${KIV_TSC}" -p "${project}/tsconfig.json"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(result EQUAL 0 OR NOT out MATCHES "mistake\\.js")
+    message(FATAL_ERROR "the declarations from the download let kiv.sizeTo(\"800\", 600) pass:\n${out}${err}")
+  endif()
+  message("the declarations from the download type-check a page")
 endif()

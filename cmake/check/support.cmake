@@ -49,7 +49,8 @@ function(kiv_run what)
 endfunction()
 
 # The text of the fenced block that follows the line "<!-- marker -->" in a
-# Markdown file, without its fences and its last newline.
+# Markdown file, without its fences and its last newline. The block may be
+# indented, as in a list; its lines keep their indent.
 function(kiv_fenced_block file marker out)
   file(READ "${file}" document)
   string(FIND "${document}" "<!-- ${marker} -->" at)
@@ -57,11 +58,12 @@ function(kiv_fenced_block file marker out)
     message(FATAL_ERROR "${file} has no \"<!-- ${marker} -->\"")
   endif()
   string(SUBSTRING "${document}" ${at} -1 rest)
-  if(NOT rest MATCHES "^[^\n]*\n```[a-z]*\n(.*)$")
+  if(NOT rest MATCHES "^[^\n]*\n *```[a-z]*\n(.*)$")
     message(FATAL_ERROR "\"${marker}\" in ${file} is followed by no fenced block")
   endif()
   set(rest "${CMAKE_MATCH_1}")
-  string(FIND "${rest}" "\n```" end)
+  string(REGEX MATCH "\n *```" fence "${rest}")
+  string(FIND "${rest}" "${fence}" end)
   string(SUBSTRING "${rest}" 0 ${end} text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
