@@ -60,7 +60,8 @@ constexpr char kUsage[] =
     "                      the monitors (Linux tier), one at 0,0, the primary;\n"
     "                      a work area from the monitor's top-left corner, by\n"
     "                      default the whole monitor less a 40-pixel taskbar at\n"
-    "                      the primary's bottom (e.g. 1920x1080,1280x1024@1920,0)\n"
+    "                      the primary's bottom (e.g. 1920x1080,1280x1024@1920,0;\n"
+    "                      default 1024x768: the work area 1024x728)\n"
     "  --system-menu-choice=SC_MAXIMIZE\n"
     "                      the entry the user picks when the system menu opens\n"
     "                      (Linux tier; default none: the menu is dismissed)\n"
@@ -137,6 +138,9 @@ struct Monitor {
 };
 constexpr int kTaskbarHeight = 40;
 constexpr size_t kMaxMonitors = 16;
+// The layout without --monitors: one monitor as Wine's null driver has it,
+// with a taskbar as a desktop has one, so the work area is not the monitor.
+constexpr char kDefaultMonitors[] = "1024x768";
 
 bool ParseMonitors(const std::string& text, std::vector<Monitor>* monitors) {
   const char* at = text.c_str();
@@ -465,19 +469,18 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
   // Pages run in this very process: the main process is the process itself.
   kiv::SetSingleProcess(true);
 
-  if (!line.monitors.empty() || line.pick_command) {
 #if defined(KIV_HOST_ON_MODEL)
-    if (!line.monitors.empty()) {
-      std::vector<win32model::control::MonitorSpec> layout;
-      for (const Monitor& each : line.monitors) layout.push_back({each.monitor, each.work});
-      win32model::control::SetMonitors(layout);
-    }
-    if (line.pick_command) win32model::control::SetTrackPopupMenuCommand(line.menu_command);
+  if (line.monitors.empty()) ParseMonitors(kDefaultMonitors, &line.monitors);
+  std::vector<win32model::control::MonitorSpec> layout;
+  for (const Monitor& each : line.monitors) layout.push_back({each.monitor, each.work});
+  win32model::control::SetMonitors(layout);
+  if (line.pick_command) win32model::control::SetTrackPopupMenuCommand(line.menu_command);
 #else
+  if (!line.monitors.empty() || line.pick_command) {
     std::fprintf(stderr, "kiv-host: --monitors and --system-menu-choice need the Win32 model (the Linux tier)\n");
     return 2;
-#endif
   }
+#endif
   page_host::ReferenceHost host(line.options);
   if (!host.Create()) {
     std::fprintf(stderr, "kiv-host: the host windows could not be created\n");

@@ -44,10 +44,10 @@ takeMessages();
 expect(kiv.moveTo(-8, -8, false), { x: -8, y: -8 }, "moveTo exactly");
 expectMessages([["main", "FM_MOVE_TO", 0, pair(-8, -8), pair(-8, -8)]], "moveTo's pair is signed");
 const work = kiv.getWorkspaceRect();
-expect(work, { left: 0, top: 0, right: 1024, bottom: 768 }, "the model's one monitor");
+expect(work, { left: 0, top: 0, right: 1024, bottom: 728 }, "kiv-host's one monitor, 1024x768 above a 40-pixel taskbar");
 expect(kiv.moveTo(5000, 5000), { x: work.right - 900, y: work.bottom - 650 }, "moveTo kept in the work area");
 expect(kiv.getPosition(), { x: work.right - 900, y: work.bottom - 650 }, "getPosition");
-expectMessages([["main", "FM_MOVE_TO", 1], ["main", "FM_GET_POSITION", 0, 0, pair(124, 118)]],
+expectMessages([["main", "FM_MOVE_TO", 1], ["main", "FM_GET_POSITION", 0, 0, pair(124, 78)]],
                "moveTo and getPosition go to the form; the work area is Win32's");
 
 expect(kiv.setPopupFormSize(300, -2), undefined, "setPopupFormSize");
