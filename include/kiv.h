@@ -322,13 +322,15 @@ KIV_EXPORT v8::Local<v8::Object> SetupKivObject(v8::Local<v8::Object> global);
 
 // For a development host (kiv-host --strict): observer is called, on the
 // page's thread with its isolate entered, whenever the "kiv" object refuses
-// what a page asked: a member call whose arguments fail their checks, an
-// assignment whose value fails its check or of a read-only member, a form
-// state or transparency out of range, a window of another process than the
-// host's. what says which, in a few words. The member answers as it always
-// does (its fallback result, or the value ignored). Null, the default, turns
-// it off; the members then pay nothing for it. Part of the script binding, as
-// SetupKivObject.
+// what a page asked (what starts with "refused"): a member call whose
+// arguments fail their checks, an assignment whose value fails its check or
+// of a read-only member, a transparency out of range, a window of another
+// process than the host's; and whenever it passes on to the host or to Win32
+// what is none of its own (what starts with "passed on"): a form state out of
+// range, a handle that names no window. what says which, in a few words. The
+// member answers as it always does (its fallback result, the value ignored,
+// or the call made). Null, the default, turns it off; the members then pay
+// nothing for it. Part of the script binding, as SetupKivObject.
 using RefusalObserver = void (*)(const char* what);
 KIV_EXPORT void SetRefusalObserver(RefusalObserver observer);
 

@@ -50,12 +50,17 @@ constexpr char kUsage[] =
     "                      (pairs as (x, y), commands by name), each under the one\n"
     "                      it arrived inside of\n"
     "  --strict            report on stderr, with file and line, every property a\n"
-    "                      page adds to kiv (by defineProperty: at the end) and\n"
-    "                      every call or assignment kiv refuses (an argument or a\n"
-    "                      value that fails its check, a form state or\n"
-    "                      transparency out of range, an assignment of a\n"
-    "                      read-only member);\n"
-    "                      the page runs to its end, then kiv-host exits 1\n"
+    "                      page adds to kiv (the line of its assignment), every\n"
+    "                      call or assignment kiv refuses (an argument or a value\n"
+    "                      that fails its check, a transparency out of range, an\n"
+    "                      assignment of a read-only member, a window of another\n"
+    "                      application) and what kiv passes on that is none of\n"
+    "                      its own (a form state out of range, a handle that\n"
+    "                      names no window); kiv itself is left as it is; the page\n"
+    "                      runs to its end, then kiv-host exits 1\n"
+    "  --foreign-window    make a window of another application (Linux tier: on the\n"
+    "                      model, process 4) and print its handle, which the page\n"
+    "                      reads as host.windows.foreign (0 without this option)\n"
     "  --monitors=WIDTHxHEIGHT[@X,Y][/WORKWIDTHxWORKHEIGHT],...\n"
     "                      the monitors (Linux tier), one at 0,0, the primary;\n"
     "                      a work area from the monitor's top-left corner, by\n"
@@ -187,6 +192,26 @@ bool ParseMonitors(const std::string& text, std::vector<Monitor>* monitors) {
   return false;  // no primary
 }
 
+#if defined(KIV_HOST_ON_MODEL)
+// A top-level window of another application, for a page to try kiv's members
+// on: made on the model as process 4 would make it (on Windows, the System
+// process's id, never a page's or its host's).
+HWND CreateForeignWindow() {
+  constexpr wchar_t kClass[] = L"KivHostForeignWindow";
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = &DefWindowProcW;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = kClass;
+  RegisterClassExW(&window_class);
+  win32model::control::SetCreatingProcessId(4);
+  HWND window = CreateWindowExW(0, kClass, L"another application", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 640, 480,
+                                nullptr, nullptr, window_class.hInstance, nullptr);
+  win32model::control::SetCreatingProcessId(0);
+  return window;
+}
+#endif
+
 struct CommandLine {
   page_host::Options options;
   std::vector<Monitor> monitors;
@@ -197,8 +222,10 @@ struct CommandLine {
 #else
   struct {
     bool strict = false;
+    HWND foreign_window = nullptr;
   } page_options;
 #endif
+  bool foreign_window = false;
   bool serve = false;
   bool help = false;
   bool trace = false;
@@ -245,6 +272,8 @@ CommandLine Parse(int argc, char** argv) {
       }
     } else if (name == "strict" && flag_only) {
       line.page_options.strict = true;
+    } else if (name == "foreign-window" && flag_only) {
+      line.foreign_window = true;
     } else if (name == "placement" && has_value) {
       int x = 0, y = 0, width = 0, height = 0;
       char end = 0;
@@ -475,9 +504,22 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
   for (const Monitor& each : line.monitors) layout.push_back({each.monitor, each.work});
   win32model::control::SetMonitors(layout);
   if (line.pick_command) win32model::control::SetTrackPopupMenuCommand(line.menu_command);
+  if (line.foreign_window) {
+    HWND foreign = CreateForeignWindow();
+    if (foreign == nullptr) {
+      std::fprintf(stderr, "kiv-host: the window of another application could not be created\n");
+      return 2;
+    }
+    std::printf("kiv-host: a window of another application: %d (host.windows.foreign)\n",
+                static_cast<int>(kiv::ReadInt32(reinterpret_cast<LONG_PTR>(foreign))));
+    std::fflush(stdout);
+    line.page_options.foreign_window = foreign;
+  }
 #else
-  if (!line.monitors.empty() || line.pick_command) {
-    std::fprintf(stderr, "kiv-host: --monitors and --system-menu-choice need the Win32 model (the Linux tier)\n");
+  if (!line.monitors.empty() || line.pick_command || line.foreign_window) {
+    std::fprintf(stderr,
+                 "kiv-host: --monitors, --system-menu-choice and --foreign-window need the Win32 model (the "
+                 "Linux tier)\n");
     return 2;
   }
 #endif

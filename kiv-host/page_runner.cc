@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <fstream>
+#include <cstring>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -40,7 +43,10 @@ struct Io {
   int last_timer_id = 0;
   double now = 0;
   int strict_reports = 0;
-  v8::Global<v8::Function> strict_added;  // names what was added not by assignment
+  v8::Global<v8::Object> kiv;       // --strict: the object watched, and its own keys
+  std::set<std::string> kiv_names;  // as they were or were reported
+  std::vector<v8::Global<v8::Symbol>> kiv_symbols;
+  HWND foreign_window = nullptr;
   std::vector<std::string> pages;
   std::vector<std::string> texts;  // the pages' sources, for quoting a line
 };
@@ -185,52 +191,104 @@ std::string PageLocation(v8::Isolate* isolate, const Io& io, std::string* source
   return "kiv-host";
 }
 
-// --strict: what the kiv object refused (SetRefusalObserver). The observer is
-// a plain function, so the page's Io is reached through this pointer, set for
-// the page's run only.
+// The first line of the pages that assigns kiv's property `name`
+// (kiv.name = ..., kiv["name"] = ..., or a compound assignment), as
+// "file:line"; empty when none does.
+std::string AssignmentOf(const Io& io, const std::string& name) {
+  std::string escaped;
+  for (char c : name) {
+    if (std::strchr("\\^$.|?*+()[]{}/", c) != nullptr) escaped += '\\';
+    escaped += c;
+  }
+  const std::regex assignment("(^|[^\\w$.])kiv\\s*(\\.\\s*" + escaped + "(?![\\w$])|\\[\\s*([\"'`])" + escaped +
+                              "\\3\\s*\\])\\s*(\\*\\*|<<|>>>?|&&|\\|\\||\\?\\?|[-+*/%&|^])?=(?![=>])");
+  for (size_t page = 0; page < io.pages.size() && page < io.texts.size(); ++page) {
+    std::istringstream text(io.texts[page]);
+    std::string each;
+    for (int line = 1; std::getline(text, each); ++line) {
+      if (std::regex_search(each, assignment)) return io.pages[page] + ":" + std::to_string(line);
+    }
+  }
+  return std::string();
+}
+
+// Notes an own key of kiv; true when it is new.
+bool NoteKey(v8::Isolate* isolate, Io* io, v8::Local<v8::Value> key) {
+  if (!key->IsSymbol()) return io->kiv_names.insert(Utf8(isolate, key)).second;
+  for (const v8::Global<v8::Symbol>& each : io->kiv_symbols) {
+    if (each.Get(isolate)->StrictEquals(key)) return false;
+  }
+  io->kiv_symbols.emplace_back(isolate, key.As<v8::Symbol>());
+  return true;
+}
+
+// --strict: the own properties the page added to kiv since the last look,
+// each reported once. kiv itself is left as SetupKivObject made it (its
+// prototype chain, and so every message a page's error gives, unchanged):
+// its own keys are compared with those it had, after each script, timer
+// callback and refusal. The line named is the page's assignment of that
+// name; a property added otherwise (defineProperty, a computed name) is
+// named without one.
+void ReportAdditions(v8::Isolate* isolate, v8::Local<v8::Context> context, Io* io) {
+  if (io->kiv.IsEmpty()) return;
+  v8::HandleScope scope(isolate);
+  v8::TryCatch try_catch(isolate);
+  v8::Local<v8::Array> keys;
+  if (!io->kiv.Get(isolate)
+           ->GetOwnPropertyNames(context, v8::ALL_PROPERTIES, v8::KeyConversionMode::kConvertToString)
+           .ToLocal(&keys)) {
+    return;
+  }
+  for (uint32_t i = 0; i < keys->Length(); ++i) {
+    v8::Local<v8::Value> key;
+    if (!keys->Get(context, i).ToLocal(&key)) return;
+    if (!NoteKey(isolate, io, key)) continue;
+    ++io->strict_reports;
+    if (key->IsSymbol()) {
+      std::fprintf(io->err, "kiv-host: strict: the page added kiv[Symbol(%s)]\n",
+                   Utf8(isolate, key.As<v8::Symbol>()->Description(isolate)).c_str());
+      continue;
+    }
+    const std::string name = Utf8(isolate, key);
+    const std::string where = AssignmentOf(*io, name);
+    if (where.empty()) {
+      std::fprintf(io->err, "kiv-host: strict: the page added kiv.%s, by no assignment in its text\n", name.c_str());
+    } else {
+      std::fprintf(io->err, "%s: strict: kiv.%s = ... adds a property of the page's own: kiv has no member %s\n",
+                   where.c_str(), name.c_str(), name.c_str());
+    }
+  }
+  std::fflush(io->err);
+}
+
+// --strict: what the kiv object refused or passed on (SetRefusalObserver;
+// what starts with "refused" or "passed on"). The observer is a plain
+// function, so the page's Io is reached through this pointer, set for the
+// page's run only.
 Io* strict_io = nullptr;
 void ReportRefusal(const char* what) {
   if (strict_io == nullptr) return;
   v8::Isolate* isolate = v8::Isolate::GetCurrent();
+  ReportAdditions(isolate, isolate->GetCurrentContext(), strict_io);
   std::string line;
   std::string where = PageLocation(isolate, *strict_io, &line);
   ++strict_io->strict_reports;
-  std::fprintf(strict_io->err, "%s: strict: kiv refused %s: %s\n", where.c_str(), what, line.c_str());
+  std::fprintf(strict_io->err, "%s: strict: kiv %s: %s\n", where.c_str(), what, line.c_str());
   std::fflush(strict_io->err);
 }
 
-// --strict: an assignment that adds an own property to kiv (the proxy on
-// kiv's prototype calls this with the property's name).
-void ReportAddedProperty(const v8::FunctionCallbackInfo<v8::Value>& info) {
-  v8::Isolate* isolate = info.GetIsolate();
-  Io& io = IoOf(info);
-  ++io.strict_reports;
-  std::fprintf(io.err, "%s: strict: kiv.%s = ... adds a property of the page's own: kiv has no member %s\n",
-               PageLocation(isolate, io).c_str(), Utf8(isolate, info[0]).c_str(), Utf8(isolate, info[0]).c_str());
-  std::fflush(io.err);
+// --strict: kiv's own keys as SetupKivObject made them.
+void WatchKiv(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> kiv, Io* io) {
+  io->kiv.Reset(isolate, kiv);
+  v8::Local<v8::Array> keys;
+  if (!kiv->GetOwnPropertyNames(context, v8::ALL_PROPERTIES, v8::KeyConversionMode::kConvertToString).ToLocal(&keys)) {
+    return;
+  }
+  for (uint32_t i = 0; i < keys->Length(); ++i) {
+    v8::Local<v8::Value> key;
+    if (keys->Get(context, i).ToLocal(&key)) NoteKey(isolate, io, key);
+  }
 }
-
-// Puts a proxy between kiv and its prototype whose set trap sees every
-// assignment of a property kiv does not have, and lets it go on as before.
-// Returns a function that names the properties added otherwise
-// (Object.defineProperty), for the end of the run. What it uses is taken
-// before the page runs, so a page that replaces Reflect changes nothing here.
-constexpr char kWatchAdditions[] = R"js(
-(function (kiv, report) {
-  const set = Reflect.set, ownKeys = Reflect.ownKeys, original = new Set(ownKeys(kiv)), reported = new Set();
-  const has = (keys, key) => Set.prototype.has.call(keys, key);
-  Object.setPrototypeOf(kiv, new Proxy(Object.getPrototypeOf(kiv), {
-    set(target, key, value, receiver) {
-      if (receiver === kiv) {
-        Set.prototype.add.call(reported, key);
-        report(String(key));
-      }
-      return set(target, key, value, receiver);
-    }
-  }));
-  return () => ownKeys(kiv).filter((key) => !has(original, key) && !has(reported, key)).map(String);
-})
-)js";
 
 // host.messages(): dispatches what waits in the host's queue, then returns
 // the messages recorded since the previous call.
@@ -356,6 +414,7 @@ void InstallGlobals(v8::Local<v8::Context> context, Io* io) {
   Set(context, windows, "widget", HandleValue(isolate, io->host->widget_window()));
   Set(context, windows, "renderer", HandleValue(isolate, io->host->renderer_window()));
   Set(context, windows, "form", HandleValue(isolate, io->host->form()));
+  Set(context, windows, "foreign", HandleValue(isolate, io->foreign_window));
   Set(context, host, "windows", windows);
   Set(context, global, "host", host);
 }
@@ -387,50 +446,6 @@ bool ReadFile(const std::string& path, std::string* text) {
   return true;
 }
 
-// --strict: watches the assignments to kiv (see kWatchAdditions).
-bool WatchKiv(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::Object> kiv, Io* io, FILE* err) {
-  v8::TryCatch try_catch(isolate);
-  v8::Local<v8::Script> script;
-  v8::Local<v8::Value> made;
-  v8::Local<v8::Function> report;
-  if (!v8::Script::Compile(context, Text(isolate, kWatchAdditions)).ToLocal(&script) ||
-      !script->Run(context).ToLocal(&made) || !made->IsFunction() ||
-      !v8::Function::New(context, &ReportAddedProperty, v8::External::New(isolate, io)).ToLocal(&report)) {
-    Report(isolate, context, try_catch, "kiv-host --strict", err);
-    return false;
-  }
-  v8::Local<v8::Value> arguments[] = {kiv, report};
-  v8::Local<v8::Value> added;
-  if (!made.As<v8::Function>()->Call(context, context->Global(), 2, arguments).ToLocal(&added) ||
-      !added->IsFunction()) {
-    Report(isolate, context, try_catch, "kiv-host --strict", err);
-    return false;
-  }
-  io->strict_added.Reset(isolate, added.As<v8::Function>());
-  return true;
-}
-
-// --strict, at the end of the run: the properties the page added to kiv other
-// than by assignment, which the proxy did not see.
-void ReportOtherAdditions(v8::Isolate* isolate, v8::Local<v8::Context> context, Io* io) {
-  if (io->strict_added.IsEmpty()) return;
-  v8::TryCatch try_catch(isolate);  // a page that broke Array or Set: nothing more to say
-  v8::Local<v8::Value> names;
-  if (!io->strict_added.Get(isolate)->Call(context, context->Global(), 0, nullptr).ToLocal(&names) ||
-      !names->IsArray()) {
-    return;
-  }
-  v8::Local<v8::Array> list = names.As<v8::Array>();
-  for (uint32_t i = 0; i < list->Length(); ++i) {
-    v8::Local<v8::Value> name;
-    if (!list->Get(context, i).ToLocal(&name)) return;
-    ++io->strict_reports;
-    std::fprintf(io->err, "kiv-host: strict: the page added kiv.%s other than by assignment\n",
-                 Utf8(isolate, name).c_str());
-  }
-  std::fflush(io->err);
-}
-
 // Runs the due timers, earliest first (in the order they were set for one
 // time), until none is left; false when a callback threw or there were too
 // many.
@@ -457,6 +472,7 @@ bool RunTimers(v8::Isolate* isolate, v8::Local<v8::Context> context, Io* io, FIL
       Report(isolate, context, try_catch, "setTimeout callback", err);
       return false;
     }
+    ReportAdditions(isolate, context, io);
     io->host->DispatchWaiting();
   }
   return true;
@@ -503,20 +519,22 @@ int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const Pa
     io.err = err;
     io.pages = paths;
     io.texts = texts;
+    io.foreign_window = options.foreign_window;
     InstallGlobals(context, &io);
     // As a CEF host does when a context is made: inside it, on its thread.
     v8::Local<v8::Object> kiv_object = kiv::SetupKivObject(context->Global());
-    if (options.strict && !kiv_object.IsEmpty() && !WatchKiv(isolate, context, kiv_object, &io, err)) status = 2;
     if (options.strict) {
+      if (!kiv_object.IsEmpty()) WatchKiv(isolate, context, kiv_object, &io);
       strict_io = &io;
       kiv::SetRefusalObserver(&ReportRefusal);
     }
     for (size_t i = 0; i < paths.size() && status == 0; ++i) {
       if (!RunScript(isolate, context, paths[i], texts[i], err)) status = 1;
+      ReportAdditions(isolate, context, &io);
     }
     if (status == 0 && !RunTimers(isolate, context, &io, err)) status = 1;
-    if (status == 0) ReportOtherAdditions(isolate, context, &io);
-    io.strict_added.Reset();
+    io.kiv.Reset();
+    io.kiv_symbols.clear();
     io.timers.clear();
     kiv::SetRefusalObserver(nullptr);
     strict_io = nullptr;

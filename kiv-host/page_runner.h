@@ -21,10 +21,13 @@ namespace page_host {
 //
 // After the scripts' top level, the timers they set (setTimeout) run in order
 // of their time, without real waiting. With strict, every own property a
-// page adds to "kiv" by assignment is reported on err with its file and line,
-// and the run then gives 1.
+// page adds to "kiv" is reported on err (with the file and line of its
+// assignment), and so is whatever "kiv" refuses or passes on that is none of
+// its own; the run then gives 1. foreign_window is the page's
+// host.windows.foreign.
 struct PageOptions {
   bool strict = false;
+  HWND foreign_window = nullptr;
 };
 int RunPage(ReferenceHost& host, const std::vector<std::string>& paths, const PageOptions& options, FILE* out,
             FILE* err);

@@ -55,7 +55,7 @@ void NoValue(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>&) {}
 // code (and told to a development host). Without a setter, V8 from 12.4 on
 // would let the write replace the member with a plain data property.
 void IgnoreWrite(v8::Local<v8::Name>, v8::Local<v8::Value>, const v8::PropertyCallbackInfo<void>&) {
-  Refused("an assignment of a member that is read-only");
+  Observe("refused an assignment of a member that is read-only");
 }
 
 // Defining some seventy properties one by one on a fast-mode object makes V8

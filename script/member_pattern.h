@@ -161,14 +161,26 @@ inline bool ReadWindow(v8::Isolate* isolate, v8::Local<v8::Context> context, v8:
 // page's reach; the receiver's "ppid" is the page's to change and proves
 // nothing. One window query per handle, no process snapshot.
 
+// What a member refused or passed on, told to a development host
+// (SetRefusalObserver): what starts with "refused" or "passed on". Only such
+// a call reads the observer, so the members pay nothing for it otherwise.
+extern RefusalObserver refusal_observer;  // kiv_object.cc
+inline void Observe(const char* what) {
+  if (refusal_observer != nullptr) refusal_observer(what);
+}
+
 // False for a window of any other process. A handle that names no window (0,
-// a form that is gone) passes: no operation can act on it, and the exported
-// operations take the broadcast handles for none either.
+// a form that is gone) passes, and a development host is told: no operation
+// can act on it, and the exported operations take the broadcast handles for
+// none either.
 inline bool MayActOn(HWND window, DWORD main_process) {
   // A process keeps its id for its whole life.
   static const DWORD self = GetCurrentProcessId();
   DWORD process = 0;
-  if (GetWindowThreadProcessId(window, &process) == 0) return true;
+  if (GetWindowThreadProcessId(window, &process) == 0) {
+    Observe("passed on a handle that names no window");
+    return true;
+  }
   return process == self || (main_process != 0 && process == main_process);
 }
 
@@ -445,18 +457,11 @@ decltype(auto) CallOperation(const typename Reads::Handles& windows, typename Ar
   return kOperation(windows[kWindow]..., std::get<kArgument>(arguments)...);
 }
 
-// A refusal told to a development host (SetRefusalObserver); only a refused
-// call reads the observer, so the members pay nothing for it otherwise.
-extern RefusalObserver refusal_observer;  // kiv_object.cc
-inline void Refused(const char* what) {
-  if (refusal_observer != nullptr) refusal_observer(what);
-}
-
 template <auto kOperation, typename Reads, typename Result, typename Arguments, typename Fallback, typename Info>
 void Run(const Info& info, int count, const typename Arguments::Values& values) {
   if (!Arguments::Check(count, values)) {
-    Refused(std::is_same_v<Info, v8::PropertyCallbackInfo<void>> ? "an assignment whose value fails its check"
-                                                                 : "a call whose arguments fail their checks");
+    Observe(std::is_same_v<Info, v8::PropertyCallbackInfo<void>> ? "refused an assignment whose value fails its check"
+                                                                 : "refused a call whose arguments fail their checks");
     return Fallback::Set(info);
   }
   v8::Isolate* isolate = info.GetIsolate();
@@ -469,7 +474,7 @@ void Run(const Info& info, int count, const typename Arguments::Values& values) 
     return Fallback::Set(info);
   }
   if (!Reads::MayActOnAll(windows, data.main_process())) {
-    Refused("a window of another process than the host's");
+    Observe("refused a window of another process than the host's");
     return Fallback::Set(info);
   }
   auto call = [&] {

@@ -66,9 +66,10 @@ int CarryOut(HWND form, bool flag) {
 
 unsigned long ShowSystemMenuAt(HWND window, int x, int y) { return TrackSystemMenu(window, x, y, nullptr); }
 
-// Scripts neither enter nor leave full screen.
+// Scripts neither enter nor leave full screen. Any other value goes to the
+// host as it is.
 void SetStateFromScript(HWND form, int state) {
-  if (state < NORMAL || state > FULLSCREEN) Refused("a form state that is none of kiv's");
+  if (state < NORMAL || state > FULLSCREEN) Observe("passed on a form state that is none of kiv's");
   SetState(form, static_cast<FormState>(state), false);
 }
 
@@ -77,7 +78,7 @@ void SetTransparencyInRange(HWND form, int value) {
   if (value >= 0 && value <= 255) {
     SetTransparency(form, static_cast<unsigned char>(value));
   } else {
-    Refused("a transparency outside 0 to 255");
+    Observe("refused a transparency outside 0 to 255");
   }
 }
 

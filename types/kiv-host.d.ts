@@ -89,6 +89,8 @@ interface KivHost {
     readonly widget: number;
     readonly renderer: number;
     readonly form: number;
+    /** A window of another application (kiv-host --foreign-window; else 0). */
+    readonly foreign: number;
   };
 }
 

@@ -248,16 +248,46 @@ TEST_F(HostWindowsTest, APageCannotWidenWhatItMayActOn) {
 
 std::vector<std::string> refusals;
 
-TEST_F(HostWindowsTest, ADevelopmentHostIsToldOfTheRefusal) {
+TEST_F(HostWindowsTest, ADevelopmentHostIsToldWhatKivRefusedOrPassedOn) {
   host_.emplace();
   SetupKiv();
   const std::string other = Handle(RecordingWindow(kOtherProcess));
-  refusals.clear();
+  HWND destroyed = RecordingWindow(GetCurrentProcessId());
+  const std::string gone = Handle(destroyed);
+  DestroyWindow(destroyed);
+  const struct {
+    std::string use;
+    const char* told;  // null: nothing
+  } cases[] = {
+      {"kiv.sizeTo.call({topWindowHandle: " + other + "}, 10, 10)",
+       "refused a window of another process than the host's"},
+      {"kiv.sizeTo('10', 10)", "refused a call whose arguments fail their checks"},
+      {"kiv.minWidth = 'wide'", "refused an assignment whose value fails its check"},
+      {"kiv.formActivation = true", "refused an assignment of a member that is read-only"},
+      {"kiv.transparency = 256", "refused a transparency outside 0 to 255"},
+      // Handed to the host or to Win32 as they are, and said so.
+      {"kiv.formState = 7", "passed on a form state that is none of kiv's"},
+      {"kiv.getSize.call({topWindowHandle: 0})", "passed on a handle that names no window"},
+      {"kiv.getSize.call({topWindowHandle: " + gone + "})", "passed on a handle that names no window"},
+      // The host's own form, a value in range: nothing to tell.
+      {"kiv.getSize()", nullptr},
+      {"kiv.transparency = 255", nullptr},
+  };
   kiv::SetRefusalObserver([](const char* what) { refusals.emplace_back(what); });
-  EXPECT_EQ(Run("kiv.sizeTo.call({topWindowHandle: " + other + "}, 10, 10)"), "undefined");
-  EXPECT_EQ(Run("kiv.getSize().width"), "0");  // the host's own form: no refusal
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.use);
+    refusals.clear();
+    Run(each.use);
+    if (each.told != nullptr) {
+      EXPECT_THAT(refusals, testing::ElementsAre(each.told));
+    } else {
+      EXPECT_THAT(refusals, IsEmpty());
+    }
+  }
   kiv::SetRefusalObserver(nullptr);
-  EXPECT_THAT(refusals, testing::ElementsAre("a window of another process than the host's"));
+  refusals.clear();
+  Run("kiv.formState = 7");
+  EXPECT_THAT(refusals, IsEmpty()) << "no observer, nothing told";
 }
 
 }  // namespace
