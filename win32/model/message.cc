@@ -136,7 +136,9 @@ Unlocked::~Unlocked() {
 // A send to a window of another thread waits, as Windows does, until the
 // owner thread runs it; meanwhile this thread answers what is sent to it.
 LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  const DWORD self = GetCurrentThreadId();
   DWORD owner = 0;
+  WNDPROC procedure = nullptr;
   {
     Lock lock(GetState().mutex);
     Window* record = FindWindowRecord(window);
@@ -145,11 +147,16 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     owner = record->thread_id;
+    procedure = record->procedure;
   }
-  DWORD self = GetCurrentThreadId();
-  // A window of the system's thread (the parent of message-only windows)
-  // answers on the sender's.
-  if (owner == self || owner == kSystemThreadId) return CallProcedure(window, message, wparam, lparam);
+  // On the owner's thread the procedure runs at once, found in the same look
+  // at the window table. A window of the system's thread (the parent of
+  // message-only windows) answers on the sender's.
+  if (owner == self || owner == kSystemThreadId) {
+    Unlocked unlocked;
+    if (procedure == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    return procedure(window, message, wparam, lparam);
+  }
 
   Unlocked unlocked;
   std::unique_lock<std::recursive_mutex> held(GetState().mutex);
