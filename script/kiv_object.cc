@@ -78,14 +78,15 @@ void Define(v8::Isolate* isolate, v8::Local<v8::Context> context, v8::Local<v8::
   if (member.value != nullptr) {
     Unexamined(object->DefineOwnProperty(context, name, member.value(isolate, facts), kReadOnlyValue));
   } else if (member.function != nullptr) {
-    // A template of its own per function and per call: nothing is shared
-    // between objects or contexts. Members are methods, not constructors, as
-    // built-in methods are; without a prototype object of its own a function
-    // also costs V8 half as much to make.
-    v8::Local<v8::FunctionTemplate> function_template = v8::FunctionTemplate::New(
-        isolate, member.function, member_data, v8::Local<v8::Signature>(), 0, v8::ConstructorBehavior::kThrow);
+    // A template of its own per function and per call (Function::New makes
+    // one), so nothing is shared between objects or contexts; unlike
+    // FunctionTemplate::GetFunction it keeps no record of the template in the
+    // context. Members are methods, not constructors, as built-in methods
+    // are; without a prototype object of its own a function also costs V8
+    // half as much to make.
     v8::Local<v8::Function> function;
-    if (function_template->GetFunction(context).ToLocal(&function)) {
+    if (v8::Function::New(context, member.function, member_data, 0, v8::ConstructorBehavior::kThrow)
+            .ToLocal(&function)) {
       // Attribute None: writable, enumerable and deletable, which is what
       // CreateDataProperty defines, on V8's quicker path.
       Unexamined(object->CreateDataProperty(context, name, function));
