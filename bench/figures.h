@@ -1,10 +1,9 @@
-// Figures of the benchmark programs: each is a ratio of two variants measured
-// side by side in one run, either two benchmarks (their median real or CPU
-// times over repetitions run in random interleaving) or one that alternates
-// both (Alternate, below: the median of its counter), or another counter of
-// one benchmark, printed after the table with its goal:
+// Figures of the benchmark programs: each is a counter of one benchmark,
+// mostly a ratio of two variants measured side by side in one run (Alternate,
+// below), printed after the table as the median of the benchmark's rounds
+// (its repetitions), with the lowest and highest round and the goal:
 //
-//   figure: kiv::GetSize / SendMessageW and decoding = 1.012 (goal: at most 1.05) ok
+//   figure: kiv::GetSize / SendMessageW and decoding = 1.012 (0.998 to 1.031 in 15 rounds; goal: at most 1.05) ok
 //
 // RunFigures is the main of such a program: the console table, then the
 // figures; it returns 1 when a figure missed its goal and --kiv_check was
@@ -14,9 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,13 +26,9 @@ namespace kiv_bench {
 
 struct Figure {
   std::string text;
-  std::string numerator;    // a benchmark's name
-  std::string denominator;  // another's; empty: the numerator's `counter` is the figure
-  std::string counter;
-  double goal = 0;  // the figure must be at most this; 0: reported only
-  // Ratios of the calling thread's CPU times instead of real times: steadier on
-  // a loaded machine, and right for work that stays on the benchmark's thread.
-  bool cpu_time = false;
+  std::string benchmark;  // its name
+  std::string counter;    // the counter of that benchmark that is the figure
+  double goal = 0;        // the figure must be at most this; 0: reported only
 };
 
 class FigureReporter : public benchmark::ConsoleReporter {
@@ -40,14 +37,10 @@ class FigureReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const std::string& name = run.run_name.function_name;
-      // The median of repetitions, or the single run of a benchmark without.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && (run.run_type != Run::RT_Iteration || medians_.count(name) != 0)) continue;
-      if (median) medians_[name] = true;
-      real_[name] = run.GetAdjustedRealTime();
-      cpu_[name] = run.GetAdjustedCPUTime();
-      for (const auto& counter : run.counters) counters_[name + "/" + counter.first] = counter.second;
+      if (run.run_type != Run::RT_Iteration) continue;  // the medians are taken below
+      for (const auto& counter : run.counters) {
+        rounds_[run.run_name.function_name + "/" + counter.first].push_back(counter.second);
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -55,20 +48,27 @@ class FigureReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const Figure& figure : figures_) {
-      double value = 0;
-      if (!Value(figure, &value)) {
+      auto found = rounds_.find(figure.benchmark + "/" + figure.counter);
+      if (found == rounds_.end() || found->second.empty()) {
         std::printf("figure: %s = not measured\n", figure.text.c_str());
         ++missed_;
         continue;
       }
-      const bool ok = figure.goal == 0 || value <= figure.goal;
-      if (!ok) ++missed_;
+      std::vector<double> rounds = found->second;
+      std::sort(rounds.begin(), rounds.end());
+      const size_t n = rounds.size();
+      const double median = n % 2 == 1 ? rounds[n / 2] : (rounds[n / 2 - 1] + rounds[n / 2]) / 2;
+      char spread[96];
+      std::snprintf(spread, sizeof spread, "%.3f to %.3f in %zu round%s", rounds.front(), rounds.back(), n,
+                    n == 1 ? "" : "s");
       if (figure.goal == 0) {
-        std::printf("figure: %s = %.3f (reported)\n", figure.text.c_str(), value);
-      } else {
-        std::printf("figure: %s = %.3f (goal: at most %.2f) %s\n", figure.text.c_str(), value, figure.goal,
-                    ok ? "ok" : "MISSED");
+        std::printf("figure: %s = %.3f (%s; reported)\n", figure.text.c_str(), median, spread);
+        continue;
       }
+      const bool ok = median <= figure.goal;
+      if (!ok) ++missed_;
+      std::printf("figure: %s = %.3f (%s; goal: at most %.2f) %s\n", figure.text.c_str(), median, spread, figure.goal,
+                  ok ? "ok" : "MISSED");
     }
     std::fflush(stdout);
   }
@@ -76,52 +76,57 @@ class FigureReporter : public benchmark::ConsoleReporter {
   int missed() const { return missed_; }
 
  private:
-  bool Value(const Figure& figure, double* value) const {
-    if (figure.denominator.empty()) {
-      auto counter = counters_.find(figure.numerator + "/" + figure.counter);
-      if (counter == counters_.end()) return false;
-      *value = counter->second;
-      return true;
-    }
-    const std::map<std::string, double>& times = figure.cpu_time ? cpu_ : real_;
-    auto numerator = times.find(figure.numerator);
-    auto denominator = times.find(figure.denominator);
-    if (numerator == times.end() || denominator == times.end() || denominator->second <= 0) {
-      return false;
-    }
-    *value = numerator->second / denominator->second;
-    return true;
-  }
-
   std::vector<Figure> figures_;
-  std::map<std::string, bool> medians_;
-  std::map<std::string, double> real_;
-  std::map<std::string, double> cpu_;
-  std::map<std::string, double> counters_;
+  std::map<std::string, std::vector<double>> rounds_;  // by "benchmark/counter"
   int missed_ = 0;
 };
 
+// The wall clock, for work that another thread or process does too (a send
+// to another process's window).
+using WallClock = std::chrono::steady_clock;
+
+#if !defined(_WIN32)
+// The calling thread's CPU time: what the work cost this thread, whatever
+// else a loaded machine runs meanwhile. V8's helper threads are not counted.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<ThreadCpuClock, duration>;
+  static time_point now() {
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+  }
+};
+#endif
+
 // One benchmark that runs two variants in turns of `turn` calls each, timed
-// apart, in every iteration, the first variant first in even iterations and
-// second in odd ones; its counter "ratio" is a's time over b's. Whatever
-// drifts in the machine (load, clock speed) weighs on both alike, which two
-// benchmarks run one after the other cannot promise.
-template <typename A, typename B>
-void Alternate(benchmark::State& state, int turn, A a, B b) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration a_time{};
-  Clock::duration b_time{};
+// apart by Clock, in every iteration, the first variant first in even
+// iterations and second in odd ones; `settle` runs before every turn, outside
+// the timed region (a full garbage collection, say, so that neither turn pays
+// for the other's garbage). Its counter "ratio" is a's time over b's.
+// Whatever drifts in the machine (load, clock speed) weighs on both alike,
+// which two benchmarks run one after the other cannot promise.
+template <typename Clock = WallClock, typename A, typename B, typename Settle>
+void Alternate(benchmark::State& state, int turn, A a, B b, Settle settle) {
+  typename Clock::duration a_time{};
+  typename Clock::duration b_time{};
   bool a_first = true;
   for (auto _ : state) {
     for (int pass = 0; pass < 2; ++pass) {
       const bool run_a = (pass == 0) == a_first;
-      const Clock::time_point start = Clock::now();
+      settle();
+      const typename Clock::time_point start = Clock::now();
       for (int i = 0; i < turn; ++i) run_a ? a() : b();
       (run_a ? a_time : b_time) += Clock::now() - start;
     }
     a_first = !a_first;
   }
   state.counters["ratio"] = b_time.count() > 0 ? static_cast<double>(a_time.count()) / b_time.count() : 0;
+}
+
+template <typename Clock = WallClock, typename A, typename B>
+void Alternate(benchmark::State& state, int turn, A a, B b) {
+  Alternate<Clock>(state, turn, a, b, [] {});
 }
 
 // Runs the registered benchmarks, repetitions interleaved at random unless the

@@ -140,17 +140,16 @@ BENCHMARK(CanUseNode)->Repetitions(3);
 
 // ---------------------------------------------------------------------------
 // Memory: contexts dropped as a host drops a page's, telling V8 each time as
-// Chromium does; with the object, and alone for V8's own share. Resident
-// memory is read after a full collection, so that garbage V8 has not yet
-// collected does not count as kept.
+// Chromium does; with the object, and alone for V8's own share. What V8's
+// heap still holds is read after a full collection (HeapStatistics), so that
+// neither garbage not yet collected nor memory the process keeps for reuse
+// counts as kept.
 
-size_t ResidentBytes() {
+size_t HeapBytesInUse() {
   isolate->LowMemoryNotification();
-  std::ifstream statm("/proc/self/statm");
-  size_t total = 0;
-  size_t resident = 0;
-  statm >> total >> resident;
-  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  v8::HeapStatistics statistics;
+  isolate->GetHeapStatistics(&statistics);
+  return statistics.used_heap_size();
 }
 
 template <bool kWithKiv>
@@ -170,9 +169,9 @@ template <bool kWithKiv>
 void DroppedContexts(benchmark::State& state) {
   for (auto _ : state) {
     DropContexts<kWithKiv>(1000);
-    const double after_first = static_cast<double>(ResidentBytes());
+    const double after_first = static_cast<double>(HeapBytesInUse());
     DropContexts<kWithKiv>(9000);
-    const double after_all = static_cast<double>(ResidentBytes());
+    const double after_all = static_cast<double>(HeapBytesInUse());
     state.counters["growth"] = after_all / after_first;
     state.counters["MB_after_1000"] = after_first / (1 << 20);
   }
@@ -248,14 +247,14 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
         argc, argv,
         {native,
          {"kiv.getSize() / a native making the same SendMessageW and returning the same object, from script",
-          "ScriptKivInTurnsWithRawSendObject", "", "ratio", 1.1},
+          "ScriptKivInTurnsWithRawSendObject", "ratio", 1.1},
          {"kiv.getSize() / a native making the same SendMessageW and returning its raw answer, from script",
-          "ScriptKivInTurnsWithRawSend", "", "ratio", 0},
-         {"kiv.getSize() / a native returning a constant, from script", "ScriptKivInTurnsWithConstant", "", "ratio", 0},
-         {"file-attribute queries per CanUseNode, node.dll and uv.dll present", "CanUseNode", "", "queries", 2},
-         {"resident memory after 10,000 contexts given kiv and dropped / after 1,000", "DroppedContextsWithKiv", "",
+          "ScriptKivInTurnsWithRawSend", "ratio", 0},
+         {"kiv.getSize() / a native returning a constant, from script", "ScriptKivInTurnsWithConstant", "ratio", 0},
+         {"file-attribute queries per CanUseNode, node.dll and uv.dll present", "CanUseNode", "queries", 2},
+         {"V8's heap in use after 10,000 contexts given kiv and dropped / after 1,000", "DroppedContextsWithKiv",
           "growth", 1.10},
-         {"the same for 10,000 contexts alone (V8's own share)", "DroppedContextsAlone", "", "growth", 0}});
+         {"the same for 10,000 contexts alone (V8's own share)", "DroppedContextsAlone", "growth", 0}});
     kiv_loop.Reset();
     raw_loop.Reset();
     raw_object_loop.Reset();

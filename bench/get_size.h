@@ -46,7 +46,7 @@ inline Figure RegisterGetSize(HWND form, const char* text, int repetitions, int 
   benchmark::RegisterBenchmark("GetSizeInTurnsWithSendAndDecode", [turn](benchmark::State& state) {
     Alternate(state, turn, CallGetSize, CallSendAndDecode);
   })->Repetitions(repetitions);
-  return {text, "GetSizeInTurnsWithSendAndDecode", "", "ratio", 1.05};
+  return {text, "GetSizeInTurnsWithSendAndDecode", "ratio", 1.05};
 }
 
 }  // namespace kiv_bench

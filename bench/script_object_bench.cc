@@ -1,14 +1,19 @@
 // What building the "kiv" object costs next to the context it lives in: V8's
 // Context::New alone, against Context::New followed by SetupKivObject, in one
-// run. The host's four windows exist, so the lookups find what a page finds.
-// Both variants run in turns inside every iteration (kiv_bench::Alternate), so
-// that a machine whose load drifts weighs on both alike; the figure is the
-// object's share of a context,
-//   (time of context with kiv - time of context alone) / time of context alone.
-// A turn is 32 contexts, some 25 ms. A host gives the object to every context
-// it makes, so SetupKivObject runs with its code and V8's template paths warm;
-// turns of 4 made the first contexts of every turn bring them back into the
-// caches, which raised the share by about 0.08.
+// run, in a single-process host and in a multi-process one (where the page's
+// process looks its windows up under its parent's id). The host's four
+// windows exist, so the lookups find what a page finds. Both variants run in
+// turns inside every iteration (kiv_bench::Alternate), so that a machine
+// whose load drifts weighs on both alike; the figure is the object's share of
+// a context,
+//   (time of context with kiv - time of context alone) / time of context alone,
+// in CPU time of this thread. A full garbage collection before every turn,
+// outside the timed region, keeps the collection of one turn's garbage out
+// of the next: what is timed is building, not V8 collecting what a turn
+// before left. A turn is 32 contexts, some 25 ms. A host gives the object to
+// every context it makes, so SetupKivObject runs with its code and V8's
+// template paths warm; turns of 4 made the first contexts of every turn bring
+// them back into the caches, which raised the share by about 0.08.
 #include <benchmark/benchmark.h>
 #include <v8.h>
 #include <windows.h>
@@ -18,6 +23,7 @@
 #include "figures.h"
 #include "v8_session.h"
 #include "include/kiv.h"
+#include "model/control.h"
 
 namespace {
 
@@ -35,18 +41,35 @@ void NewContextWithKiv() {
   benchmark::DoNotOptimize(kiv::SetupKivObject(context->Global()));
 }
 
+void CollectAll() { isolate->LowMemoryNotification(); }
+
+template <bool kSingleProcess>
 void ContextWithKivInTurnsWithContextAlone(benchmark::State& state) {
-  kiv_bench::Alternate(state, 32, NewContextWithKiv, NewContext);
+  kiv::SetSingleProcess(kSingleProcess);
+  kiv_bench::Alternate<kiv_bench::ThreadCpuClock>(state, 32, NewContextWithKiv, NewContext, CollectAll);
+  kiv::SetSingleProcess(true);
   state.counters["share"] = state.counters["ratio"] - 1;
 }
-BENCHMARK(ContextWithKivInTurnsWithContextAlone)->Unit(benchmark::kMillisecond)->Repetitions(12);
+// Eight iterations a round whatever --benchmark_min_time says: a round of
+// one turn each (a --quick run's) scattered the share from -0.2 to 0.6.
+BENCHMARK(ContextWithKivInTurnsWithContextAlone<true>)
+    ->Name("ContextWithKivInTurnsWithContextAlone")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->Repetitions(12);
+BENCHMARK(ContextWithKivInTurnsWithContextAlone<false>)
+    ->Name("MultiProcessContextWithKivInTurnsWithContextAlone")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->Repetitions(12);
 
-// The windows a host registers under this process's id.
-void CreateHostWindows() {
+// The windows a host registers under process_id's id, owned by that process.
+void CreateHostWindows(DWORD process_id) {
   wchar_t main_class[32];
   wchar_t browser_class[40];
-  wsprintfW(main_class, L"KIVCLIENT%X", GetCurrentProcessId());
-  wsprintfW(browser_class, L"CefBrowserWindow%X", GetCurrentProcessId());
+  wsprintfW(main_class, L"KIVCLIENT%X", process_id);
+  wsprintfW(browser_class, L"CefBrowserWindow%X", process_id);
+  win32model::control::SetCreatingProcessId(process_id == GetCurrentProcessId() ? 0 : process_id);
   HWND parent = nullptr;
   const wchar_t* classes[] = {main_class, browser_class, L"Chrome_WidgetWin_0", L"Chrome_RenderWidgetHostHWND"};
   for (const wchar_t* name : classes) {
@@ -58,6 +81,7 @@ void CreateHostWindows() {
     parent = CreateWindowExW(0, name, L"", parent == nullptr ? WS_OVERLAPPEDWINDOW : WS_CHILD, 0, 0, 800, 600, parent,
                              nullptr, nullptr, nullptr);
   }
+  win32model::control::SetCreatingProcessId(0);
 }
 
 }  // namespace
@@ -65,13 +89,18 @@ void CreateHostWindows() {
 int kiv_embedding::ProgramMain(int argc, char** argv) {
   kiv_bench::V8Session v8_session;
   isolate = v8_session.isolate();
-  CreateHostWindows();
+  // A single-process host's windows, and a multi-process host's, whose main
+  // process started this one.
+  CreateHostWindows(GetCurrentProcessId());
+  CreateHostWindows(static_cast<DWORD>(kiv::GetMainProcessID()));
   int result = 0;
   {
     v8::Isolate::Scope isolate_scope(isolate);
     result = kiv_bench::RunFigures(argc, argv,
                                    {{"SetupKivObject / Context::New alone, the object's share of its context",
-                                     "ContextWithKivInTurnsWithContextAlone", "", "share", 0.25}});
+                                     "ContextWithKivInTurnsWithContextAlone", "share", 0.20},
+                                    {"the same in a multi-process host (SingleProcess false)",
+                                     "MultiProcessContextWithKivInTurnsWithContextAlone", "share", 0.25}});
   }
   return result;
 }

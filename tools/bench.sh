@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark command: builds the benchmark programs of both tiers, runs
-# them, and prints every figure, each a ratio of two variants measured side by
-# side in the same run (their repetitions interleaved at random), with its goal.
+# them, and prints every figure, mostly a ratio of two variants measured side
+# by side in the same run (their repetitions interleaved at random), as the
+# median of its rounds with the lowest and highest round, and its goal.
 #
 #   tools/bench.sh            every program, Google Benchmark's default times
 #   tools/bench.sh --quick    shorter repetitions (the test command's bench stage)
