@@ -104,4 +104,40 @@ TEST(Win32DestroyContract, WindowsMadeWhileTheirParentIsDestroyed) {
   }
 }
 
+// A child that destroys itself again while its parent's destruction tells
+// it so is destroyed twice over, as Wine does it: the messages come again,
+// and it is gone once.
+TEST(Win32DestroyContract, AChildDestroyedAgainWhileItsParentIsDestroyed) {
+  struct Case {
+    UINT heard;
+    int destroy, nc_destroy;
+  };
+  const Case cases[] = {{WM_DESTROY, 2, 1}, {WM_NCDESTROY, 2, 2}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.heard);
+    RecordingClass windows;
+    HWND parent = windows.Create(WS_OVERLAPPEDWINDOW);
+    HWND child = windows.Create(WS_CHILD, parent, 0, {0, 0, 10, 10});
+    bool again = true;
+    windows.answer = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT*) {
+      if (window == child && message == each.heard && again) {
+        again = false;
+        EXPECT_TRUE(DestroyWindow(child));
+      }
+      return false;
+    };
+    EXPECT_TRUE(DestroyWindow(parent));
+    int destroy = 0;
+    int nc_destroy = 0;
+    for (const auto& heard : windows.Messages()) {
+      if (heard.window != child) continue;
+      destroy += heard.message == WM_DESTROY;
+      nc_destroy += heard.message == WM_NCDESTROY;
+    }
+    EXPECT_EQ(destroy, each.destroy);
+    EXPECT_EQ(nc_destroy, each.nc_destroy);
+    EXPECT_FALSE(IsWindow(child));
+  }
+}
+
 }  // namespace
