@@ -231,6 +231,13 @@ typedef struct tagNCCALCSIZE_PARAMS {
   PWINDOWPOS lppos;
 } NCCALCSIZE_PARAMS, *LPNCCALCSIZE_PARAMS;
 
+typedef struct tagTRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+} TRACKMOUSEEVENT, *LPTRACKMOUSEEVENT;
+
 typedef struct tagMONITORINFO {
   DWORD cbSize;
   RECT rcMonitor;
@@ -446,7 +453,16 @@ typedef struct _PROCESS_INFORMATION {
 #define WM_TIMER 0x0113
 #define WM_INITMENU 0x0116
 #define WM_INITMENUPOPUP 0x0117
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
 #define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_NCMOUSELEAVE 0x02A2
+#define WM_MOUSELEAVE 0x02A3
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -619,7 +635,27 @@ typedef struct _PROCESS_INFORMATION {
 #define SM_CXPADDEDBORDER 92
 
 // Virtual keys.
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_MBUTTON 0x04
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
 #define VK_ESCAPE 0x1B
+
+// The keys of a client mouse message's wParam.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+
+// TrackMouseEvent.
+#define TME_HOVER 0x00000001
+#define TME_LEAVE 0x00000002
+#define TME_NONCLIENT 0x00000010
+#define TME_QUERY 0x40000000
+#define TME_CANCEL 0x80000000
+#define HOVER_DEFAULT 0xFFFFFFFF
 
 // Files.
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
@@ -767,6 +803,8 @@ WIN32MODEL_API BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL men
 WIN32MODEL_API BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 WIN32MODEL_API BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
 WIN32MODEL_API BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
+WIN32MODEL_API BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track);
+WIN32MODEL_API SHORT WINAPI GetKeyState(int key);
 WIN32MODEL_API HWND WINAPI GetActiveWindow(void);
 WIN32MODEL_API HWND WINAPI SetActiveWindow(HWND window);
 WIN32MODEL_API HWND WINAPI GetForegroundWindow(void);

@@ -28,6 +28,20 @@ struct MonitorSpec {
 };
 WIN32MODEL_API void SetMonitors(const std::vector<MonitorSpec>& monitors);
 
+// Auto-hide appbars (the taskbar set to hide itself), each on one edge (ABE_...)
+// of the monitor whose rectangle is monitor: SHAppBarMessage's
+// ABM_GETAUTOHIDEBAREX answers window for them (shell.cc). Reset removes them.
+struct AutoHideAppBar {
+  UINT edge;
+  RECT monitor;
+  HWND window;
+};
+WIN32MODEL_API void SetAutoHideAppBars(const std::vector<AutoHideAppBar>& bars);
+
+// Every request TrackMouseEvent accepted since the last Reset, in order
+// (input.cc): the model has no pointer, so none of them leads to a message.
+WIN32MODEL_API std::vector<TRACKMOUSEEVENT> TrackMouseEventCalls();
+
 // ---------------------------------------------------------------------------
 // Menus, the system version and the Desktop Window Manager (menu.cc,
 // version.cc, dwm.cc). Reset returns each to the default named here.
