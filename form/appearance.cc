@@ -60,6 +60,10 @@ void SetAsSystemMenuIconAreas(HWND window, int first, int second) {
   SendFormMessage(window, FM_SET_SYSTEM_MENU_ICON_AREAS, static_cast<WPARAM>(first), static_cast<LPARAM>(second));
 }
 
+void SetAsMaximizeButtonAreas(HWND window, int first, int second) {
+  SendFormMessage(window, FM_SET_MAXIMIZE_BUTTON_AREAS, static_cast<WPARAM>(first), static_cast<LPARAM>(second));
+}
+
 bool SetTransparency(HWND form, unsigned char transparency) {
   return SendFormMessage(form, FM_SET_TRANSPARENCY, transparency, 0) != 0;
 }

@@ -61,14 +61,15 @@ enum class Packing {
   X(FM_TERMINATE, WM_USER + 1038, kToForm, kUnused, kUnused, kFlag)                                \
   X(FM_SET_NON_BORDER_AREAS, WM_USER + 1039, kToForm | kToRenderer, kInt32, kInt32, kUnused)       \
   X(FM_SET_SYSTEM_MENU_ICON_AREAS, WM_USER + 1040, kToForm | kToRenderer, kInt32, kInt32, kUnused) \
-  X(FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH, WM_USER + 1041, kToRenderer, kUnused, kUnused, kInt32)
+  X(FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH, WM_USER + 1041, kToRenderer, kUnused, kUnused, kInt32) \
+  X(FM_SET_MAXIMIZE_BUTTON_AREAS, WM_USER + 1042, kToForm | kToRenderer, kPair, kPair, kUnused)
 
 #define KIV_FORM_MESSAGE_NUMBER(name, number, windows, wparam, lparam, answer) constexpr UINT name = number;
 KIV_FORM_MESSAGES(KIV_FORM_MESSAGE_NUMBER)
 #undef KIV_FORM_MESSAGE_NUMBER
 
 constexpr UINT kFirstFormMessage = FM_TRACK_SYSTEM_MENU;
-constexpr UINT kLastFormMessage = FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH;
+constexpr UINT kLastFormMessage = FM_SET_MAXIMIZE_BUTTON_AREAS;
 
 // One row of the table.
 struct FormMessage {

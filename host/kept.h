@@ -21,6 +21,17 @@ struct Area {
   int height = 0;
 };
 
+// A caption button that a page draws: a rectangle anywhere in the form's
+// client area. A negative left counts from the right edge, so a button at the
+// right end keeps its place as the form is sized; a width or height <= 0 is no
+// area.
+struct ButtonArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // What is kept for a form between form messages.
 struct Kept {
   int min_width = 0;  // a limit <= 0 is no limit
@@ -37,6 +48,7 @@ struct Kept {
   Area title_bar;
   Area non_border;
   Area system_menu_icon;
+  ButtonArea maximize_button;
   RECT restore_rect = {};             // the last normal (not full screen) rectangle
   std::vector<UINT> greyed_commands;  // system commands the page greyed
 };

@@ -1,5 +1,7 @@
 #include "host/served_form.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -62,6 +64,68 @@ bool InArea(const Area& area, POINT client, const RECT& client_rect) {
   int64_t width = area.width > 0 ? area.width : static_cast<int64_t>(client_rect.right) + area.width;
   return client.x >= 0 && client.y >= 0 && client.x < client_rect.right && client.y < client_rect.bottom &&
          client.x < width && client.y < area.height;
+}
+
+// A caption button's area: anywhere in the client area, its left counted from
+// the right edge when negative.
+bool InButtonArea(const ButtonArea& area, POINT client, const RECT& client_rect) {
+  if (area.width <= 0 || area.height <= 0) return false;
+  int64_t left = area.left >= 0 ? area.left : static_cast<int64_t>(client_rect.right) + area.left;
+  return client.x >= 0 && client.y >= 0 && client.x < client_rect.right && client.y < client_rect.bottom &&
+         client.x >= left && client.x < left + area.width && client.y >= area.top && client.y < area.top + area.height;
+}
+
+// SHAppBarMessage's question for the auto-hide appbar on one edge of one
+// monitor (Windows 8 and later; earlier systems answer none).
+constexpr DWORD kGetAutoHideBarOnMonitor = 0x0000000B;  // ABM_GETAUTOHIDEBAREX
+
+// The shell reveals an auto-hidden taskbar when the pointer reaches its edge
+// of the monitor, but not over a window that covers the whole monitor, as a
+// maximised frameless form's client area does: on each edge where one sits,
+// that client area stops a pixel short.
+void LeaveAutoHideStrips(const RECT& monitor, RECT* client) {
+  const struct {
+    UINT edge;
+    LONG* side;
+    LONG limit;
+  } kEdges[] = {{ABE_LEFT, &client->left, monitor.left + 1},
+                {ABE_TOP, &client->top, monitor.top + 1},
+                {ABE_RIGHT, &client->right, monitor.right - 1},
+                {ABE_BOTTOM, &client->bottom, monitor.bottom - 1}};
+  for (const auto& each : kEdges) {
+    APPBARDATA bar = {};
+    bar.cbSize = sizeof bar;
+    bar.uEdge = each.edge;
+    bar.rc = monitor;
+    if (SHAppBarMessage(kGetAutoHideBarOnMonitor, &bar) == 0) continue;
+    bool low_side = each.edge == ABE_LEFT || each.edge == ABE_TOP;
+    *each.side = low_side ? std::max(*each.side, each.limit) : std::min(*each.side, each.limit);
+  }
+}
+
+// The keys of a client mouse message (MK_...) as a forwarded button message
+// leaves them: the left button down from its press until its release.
+WPARAM MouseKeys(UINT client_message) {
+  WPARAM keys = 0;
+  if (GetKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
+  if (GetKeyState(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
+  if (GetKeyState(VK_MBUTTON) < 0) keys |= MK_MBUTTON;
+  if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+  if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
+  if (client_message == WM_LBUTTONDOWN || client_message == WM_LBUTTONDBLCLK) keys |= MK_LBUTTON;
+  if (client_message == WM_LBUTTONUP) keys &= ~static_cast<WPARAM>(MK_LBUTTON);
+  return keys;
+}
+
+// The client message a page window gets for a non-client mouse message, or 0.
+UINT ClientMouseMessage(UINT message) {
+  switch (message) {
+    case WM_NCMOUSEMOVE: return WM_MOUSEMOVE;
+    case WM_NCLBUTTONDOWN: return WM_LBUTTONDOWN;
+    case WM_NCLBUTTONUP: return WM_LBUTTONUP;
+    case WM_NCLBUTTONDBLCLK: return WM_LBUTTONDBLCLK;
+  }
+  return 0;
 }
 
 bool IsBorderAnswer(LRESULT answer) { return answer == HTBORDER || (answer >= HTLEFT && answer <= HTBOTTOMRIGHT); }
@@ -134,6 +198,11 @@ bool ServedForm::AnswerFormMessage(HWND window, UINT message, WPARAM wparam, LPA
     case kiv::FM_SET_SYSTEM_MENU_ICON_AREAS:
       kept_.system_menu_icon = {kiv::ReadInt32(wparam), kiv::ReadInt32(lparam)};
       break;
+    case kiv::FM_SET_MAXIMIZE_BUTTON_AREAS: {
+      kiv::Pair place = kiv::ReadPair(static_cast<LPARAM>(wparam));
+      kept_.maximize_button = {place.first, place.second, pair.first, pair.second};
+      break;
+    }
     case kiv::FM_SET_POPUP_SIZE:
       kept_.popup_width = pair.first;
       kept_.popup_height = pair.second;
@@ -244,6 +313,11 @@ bool ServedForm::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM
       }
       return true;
     case WM_NCHITTEST: *answer = HitTest(window, lparam); return true;
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCMOUSELEAVE: return is_form && PassToPage(message, wparam, lparam, answer);
     case WM_SYSCOMMAND: {
       if (!is_form) return false;
       // The flag belongs to the one WM_SYSCOMMAND that follows it.
@@ -278,11 +352,60 @@ bool ServedForm::ClientArea(WPARAM wparam, LPARAM lparam) {
   RECT* proposed = wparam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0] : reinterpret_cast<RECT*>(lparam);
   if (proposed == nullptr) return false;
   if (IsZoomed(form_)) {
-    RECT work = MonitorOf(*proposed).rcWork;
-    RECT inside = {std::max(proposed->left, work.left), std::max(proposed->top, work.top),
-                   std::min(proposed->right, work.right), std::min(proposed->bottom, work.bottom)};
+    RECT inside = MaximizedClientRect(*proposed);
     if (inside.left < inside.right && inside.top < inside.bottom) *proposed = inside;
   }
+  return true;
+}
+
+// What a maximised form keeps as client area of the window rectangle window,
+// in screen coordinates: the part on its monitor's work area, and for a
+// frameless form less the strips that auto-hide appbars need.
+RECT ServedForm::MaximizedClientRect(const RECT& window) const {
+  MONITORINFO monitor = MonitorOf(window);
+  const RECT& work = monitor.rcWork;
+  RECT inside = {std::max(window.left, work.left), std::max(window.top, work.top), std::min(window.right, work.right),
+                 std::min(window.bottom, work.bottom)};
+  if (frameless_) LeaveAutoHideStrips(monitor.rcMonitor, &inside);
+  return inside;
+}
+
+// The page's maximise button: the form answers HTMAXBUTTON over it (so that
+// Windows 11 offers its snap layouts there), and the system then gives the
+// form the pointer's non-client messages. The page gets them as the client
+// messages of any element, hover, press, click and leave, and maximises in its
+// own handler; DefWindowProcW never sees them, or it would paint a system
+// button there and run its own tracking loop.
+bool ServedForm::PassToPage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* answer) {
+  // A framed form's own maximise button answers HTMAXBUTTON too: that one
+  // stays the system's.
+  bool on_button = message != WM_NCMOUSELEAVE && wparam == HTMAXBUTTON && OnPageButton(lparam);
+  if (!on_button) {
+    if (!over_maximize_button_) return false;
+    // Off the button, into the rest of the frame or out of it.
+    over_maximize_button_ = false;
+    if (renderer_ != nullptr) SendMessageW(renderer_, WM_MOUSELEAVE, 0, 0);
+    if (message != WM_NCMOUSELEAVE) return false;
+    *answer = 0;
+    return true;
+  }
+  if (!over_maximize_button_) {
+    // The system tells the form when the pointer leaves its non-client area.
+    TRACKMOUSEEVENT track = {};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_NONCLIENT | TME_LEAVE;
+    track.hwndTrack = form_;
+    TrackMouseEvent(&track);
+    over_maximize_button_ = true;
+  }
+  if (renderer_ != nullptr) {
+    kiv::Pair at = kiv::ReadPair(lparam);  // screen coordinates, signed halves
+    POINT client = {at.first, at.second};
+    ScreenToClient(renderer_, &client);
+    UINT client_message = ClientMouseMessage(message);
+    SendMessageW(renderer_, client_message, MouseKeys(client_message), kiv::PackPair(client.x, client.y));
+  }
+  *answer = 0;
   return true;
 }
 
@@ -457,10 +580,21 @@ LRESULT ServedForm::FormHitTest(LPARAM point) {
   GetClientRect(form_, &client_rect);
   if (IsBorderAnswer(answer) && InArea(kept_.non_border, client, client_rect)) answer = HTCLIENT;
   if (answer == HTCLIENT) {
+    // A button the page draws in its title bar is the button.
+    if (InButtonArea(kept_.maximize_button, client, client_rect)) return HTMAXBUTTON;
     if (InArea(kept_.system_menu_icon, client, client_rect)) return HTSYSMENU;
     if (InArea(kept_.title_bar, client, client_rect)) return HTCAPTION;
   }
   return answer;
+}
+
+bool ServedForm::OnPageButton(LPARAM point) const {
+  kiv::Pair at = kiv::ReadPair(point);
+  POINT client = {at.first, at.second};
+  ScreenToClient(form_, &client);
+  RECT client_rect = {};
+  GetClientRect(form_, &client_rect);
+  return InButtonArea(kept_.maximize_button, client, client_rect);
 }
 
 LRESULT ServedForm::MaximizedAdjustedBorderWidth() const {
@@ -470,10 +604,10 @@ LRESULT ServedForm::MaximizedAdjustedBorderWidth() const {
   if (!IsZoomed(form_)) return 0;
   RECT rect = {};
   GetWindowRect(form_, &rect);
-  RECT work = MonitorOf(rect).rcWork;
-  int64_t beyond = std::max({static_cast<int64_t>(work.left) - rect.left, static_cast<int64_t>(work.top) - rect.top,
-                             static_cast<int64_t>(rect.right) - work.right,
-                             static_cast<int64_t>(rect.bottom) - work.bottom, int64_t{0}});
+  RECT inside = MaximizedClientRect(rect);
+  int64_t beyond = std::max({static_cast<int64_t>(inside.left) - rect.left, static_cast<int64_t>(inside.top) - rect.top,
+                             static_cast<int64_t>(rect.right) - inside.right,
+                             static_cast<int64_t>(rect.bottom) - inside.bottom, int64_t{0}});
   return ClampToInt(beyond);
 }
 

@@ -57,6 +57,9 @@ class ServedForm {
   LRESULT SetTransparency(WPARAM alpha);
   LRESULT HitTest(HWND window, LPARAM point);
   bool ClientArea(WPARAM wparam, LPARAM lparam);
+  RECT MaximizedClientRect(const RECT& window) const;
+  bool PassToPage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* answer);
+  bool OnPageButton(LPARAM point) const;  // a screen point over the page's maximise button
   void KeepMaximizedWithinLimits(WINDOWPOS* position) const;
   LRESULT FormHitTest(LPARAM point);
   LRESULT MaximizedAdjustedBorderWidth() const;
@@ -70,6 +73,7 @@ class ServedForm {
   HWND renderer_ = nullptr;
   std::vector<HWND> between_;
   bool frameless_ = false;
+  bool over_maximize_button_ = false;  // the pointer is over the page's maximise button
   WNDPROC form_procedure_ = nullptr;
   Kept kept_;
 };

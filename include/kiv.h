@@ -275,6 +275,12 @@ KIV_EXPORT RECT GetWorkspaceRect(HWND form);
 KIV_EXPORT void SetAsTitleBarAreas(HWND window, int first, int second);
 KIV_EXPORT void SetAsNonBorderAreas(HWND window, int first, int second);
 KIV_EXPORT void SetAsSystemMenuIconAreas(HWND window, int first, int second);
+// A caption button the page draws, where the host answers HTMAXBUTTON: a
+// rectangle anywhere in the form's client area, first packing (left, top) and
+// second (width, height) as pairs (PackPair in form/protocol.h). A negative
+// left counts from the right edge; a width or height of 0 removes the area.
+// Sent to the host unchanged as wParam and lParam.
+KIV_EXPORT void SetAsMaximizeButtonAreas(HWND window, int first, int second);
 // True when the host answered nonzero.
 KIV_EXPORT bool SetTransparency(HWND form, unsigned char transparency);
 // The host's answer; negative means no transparency has been set.

@@ -391,6 +391,10 @@ Packings PackingsOf(UINT message) {
     case WM_SIZE: return {Packing::kInt32, Packing::kPair, Packing::kUnused};
     case WM_NCHITTEST: return {Packing::kUnused, Packing::kPair, Packing::kInt32};
     case WM_SETICON: return {Packing::kInt32, Packing::kInt32, Packing::kUnused};
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: return {Packing::kInt32, Packing::kPair, Packing::kUnused};  // keys, client point
   }
   return {Packing::kUnused, Packing::kUnused, Packing::kUnused};
 }

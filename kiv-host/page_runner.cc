@@ -320,6 +320,16 @@ v8::Local<v8::Object> AreaObject(v8::Local<v8::Context> context, const Area& are
   return object;
 }
 
+v8::Local<v8::Object> ButtonAreaObject(v8::Local<v8::Context> context, const ButtonArea& area) {
+  v8::Isolate* isolate = v8::Isolate::GetCurrent();
+  v8::Local<v8::Object> object = v8::Object::New(isolate);
+  Set(context, object, "left", v8::Integer::New(isolate, area.left));
+  Set(context, object, "top", v8::Integer::New(isolate, area.top));
+  Set(context, object, "width", v8::Integer::New(isolate, area.width));
+  Set(context, object, "height", v8::Integer::New(isolate, area.height));
+  return object;
+}
+
 // host.form(): what the host keeps for its form.
 void Form(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::Isolate* isolate = info.GetIsolate();
@@ -347,6 +357,7 @@ void Form(const v8::FunctionCallbackInfo<v8::Value>& info) {
   Set(context, form, "titleBarArea", AreaObject(context, kept.title_bar));
   Set(context, form, "nonBorderArea", AreaObject(context, kept.non_border));
   Set(context, form, "systemMenuIconArea", AreaObject(context, kept.system_menu_icon));
+  Set(context, form, "maximizeButtonArea", ButtonAreaObject(context, kept.maximize_button));
   v8::Local<v8::Array> greyed = v8::Array::New(isolate, static_cast<int>(kept.greyed_commands.size()));
   for (size_t i = 0; i < kept.greyed_commands.size(); ++i) {
     greyed->Set(context, static_cast<uint32_t>(i), integer(static_cast<int>(kept.greyed_commands[i]))).Check();

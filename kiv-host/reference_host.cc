@@ -46,8 +46,18 @@ const char* RecordedMessageName(UINT message) {
     case WM_SETICON: return "WM_SETICON";
     case WM_NCHITTEST: return "WM_NCHITTEST";
     case WM_SYSCOMMAND: return "WM_SYSCOMMAND";
+    case WM_MOUSEMOVE: return "WM_MOUSEMOVE";
+    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
+    case WM_LBUTTONUP: return "WM_LBUTTONUP";
+    case WM_LBUTTONDBLCLK: return "WM_LBUTTONDBLCLK";
+    case WM_MOUSELEAVE: return "WM_MOUSELEAVE";
   }
   return nullptr;
+}
+
+bool IsPageMouseMessage(UINT message) {
+  return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
+         message == WM_LBUTTONDBLCLK || message == WM_MOUSELEAVE;
 }
 
 const char* HitTestName(LRESULT answer) {
@@ -218,8 +228,9 @@ LRESULT ReferenceHost::Record(HWND window, UINT message, WPARAM wparam, LPARAM l
                               const kiv::host::Answer& answer) {
   Role role;
   const char* name = RecordedMessageName(message);
-  bool record =
-      name != nullptr && RoleOf(window, &role) && (kiv::FormMessageName(message) != nullptr || window == form());
+  bool record = name != nullptr && RoleOf(window, &role) &&
+                (kiv::FormMessageName(message) != nullptr ||
+                 (IsPageMouseMessage(message) ? window == renderer_window() : window == form()));
   size_t index = received_.size();
   // Other processes may send without end; the record stops growing at a
   // bound rather than without one.

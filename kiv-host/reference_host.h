@@ -40,6 +40,7 @@ struct Options {
 
 // What kiv::host keeps for the form (host/kept.h).
 using Area = kiv::host::Area;
+using ButtonArea = kiv::host::ButtonArea;
 using Kept = kiv::host::Kept;
 
 // One message that a host window received, in order of arrival, with the
@@ -58,6 +59,11 @@ struct Received {
 // The protocol's name of a message the host records ("FM_SIZE_TO",
 // "WM_SYSCOMMAND"), or null for one it does not record.
 const char* RecordedMessageName(UINT message);
+
+// The pointer's messages that the renderer window records: what the page sees
+// of it (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+// WM_MOUSELEAVE).
+bool IsPageMouseMessage(UINT message);
 
 // The name of a WM_NCHITTEST answer ("HTCAPTION"), or null.
 const char* HitTestName(LRESULT answer);
@@ -93,8 +99,9 @@ class ReferenceHost {
   const Options& options() const { return options_; }
 
   // The recorded messages since the previous call: every form message,
-  // whichever window received it, and WM_SIZE, WM_SYSCOMMAND, WM_CANCELMODE,
-  // WM_SETICON, WM_CLOSE and WM_NCHITTEST to the form.
+  // whichever window received it, WM_SIZE, WM_SYSCOMMAND, WM_CANCELMODE,
+  // WM_SETICON, WM_CLOSE and WM_NCHITTEST to the form, and the page's mouse
+  // messages to the renderer window.
   std::vector<Received> TakeMessages();
 
   // Runs every message waiting in the calling thread's queue; false once the

@@ -228,6 +228,7 @@ constexpr Member kMembers[] = {
     AreasMethod<SetAsTitleBarAreas>("setAsTitleBarAreas"),
     AreasMethod<SetAsNonBorderAreas>("setAsNonBorderAreas"),
     AreasMethod<SetAsSystemMenuIconAreas>("setAsSystemMenuIconAreas"),
+    AreasMethod<SetAsMaximizeButtonAreas>("setAsMaximizeButtonAreas"),
     Method("setPopupFormSize", Function<SetPopupFormSize, Browser, Undefined, TwoInts, OrUndefined>),
     Method("setPopupFormPosition", Function<SetPopupFormPosition, Browser, Undefined, TwoInts, OrUndefined>),
     LimitAccessor<GetMinWidth, SetMinWidth>("minWidth"),

@@ -42,6 +42,14 @@ interface KivHostArea {
   readonly height: number;
 }
 
+/** A caption button's area as the host keeps it: a negative left counts from the right edge. */
+interface KivHostButtonArea {
+  readonly left: number;
+  readonly top: number;
+  readonly width: number;
+  readonly height: number;
+}
+
 /** What the host keeps for its form. */
 interface KivHostForm {
   /** False once the form has been closed or terminated. */
@@ -59,6 +67,7 @@ interface KivHostForm {
   readonly titleBarArea: KivHostArea;
   readonly nonBorderArea: KivHostArea;
   readonly systemMenuIconArea: KivHostArea;
+  readonly maximizeButtonArea: KivHostButtonArea;
   /** The Win32 commands (SC_...) that the page greyed. */
   readonly greyedCommands: readonly number[];
   /** The identifiers of the items of the form's system menu, in order (0 for a separator, -1 for a submenu). */

@@ -129,6 +129,13 @@ interface Kiv extends KivBase {
   setAsTitleBarAreas(first: number, second: number): void;
   setAsNonBorderAreas(first: number, second: number): void;
   setAsSystemMenuIconAreas(first: number, second: number): void;
+  /**
+   * The page's maximise button, where the host answers HTMAXBUTTON (Windows 11 shows its snap layouts there):
+   * `first` packs (left, top) and `second` (width, height), each pair as `(a & 0xFFFF) | (b << 16)`. A negative
+   * left counts from the right edge; a width or height of 0 removes the area. The page still gets the button's
+   * mouse events, and maximises or restores in its own click handler.
+   */
+  setAsMaximizeButtonAreas(first: number, second: number): void;
   setPopupFormSize(width: number, height: number): void;
   setPopupFormPosition(x: number, y: number): void;
 

@@ -52,6 +52,7 @@ TEST(AppearanceContract, AreaValuesReachTheHostUnchanged) {
       {&kiv::SetAsTitleBarAreas, kiv::FM_SET_TITLE_BAR_AREAS},
       {&kiv::SetAsNonBorderAreas, kiv::FM_SET_NON_BORDER_AREAS},
       {&kiv::SetAsSystemMenuIconAreas, kiv::FM_SET_SYSTEM_MENU_ICON_AREAS},
+      {&kiv::SetAsMaximizeButtonAreas, kiv::FM_SET_MAXIMIZE_BUTTON_AREAS},
   };
   const struct { int first, second; } kValues[] = {{-1, 70000}, {0, 255}, {INT_MIN, INT_MAX}};
   for (const auto& operation : kOperations) {
@@ -185,6 +186,7 @@ TEST(AppearanceContract, HandleThatIsNoWindowFailsEverywhere) {
     kiv::SetAsTitleBarAreas(window, 1, 2);
     kiv::SetAsNonBorderAreas(window, 1, 2);
     kiv::SetAsSystemMenuIconAreas(window, 1, 2);
+    kiv::SetAsMaximizeButtonAreas(window, 1, 2);
     EXPECT_FALSE(kiv::SetTransparency(window, 100));
     EXPECT_EQ(kiv::GetTransparency(window), 0);
     EXPECT_FALSE(kiv::SetFormIcon(window, kIconPath));

@@ -121,6 +121,7 @@ std::vector<Case> Operations() {
          kiv::SetAsTitleBarAreas(w, 1, 2);
          kiv::SetAsNonBorderAreas(w, 1, 2);
          kiv::SetAsSystemMenuIconAreas(w, 1, 2);
+         kiv::SetAsMaximizeButtonAreas(w, 1, 2);
        }),
        {}},
       {"SetTransparency", [](HWND w) { return Of(kiv::SetTransparency(w, 100)); }, Of(false)},

@@ -1,6 +1,9 @@
 // Frame areas with hit-testing, and transparency, against the reference host.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "form/protocol.h"
 #include "host_support.h"
 #include "include/kiv.h"
@@ -102,6 +105,166 @@ TEST_F(HostTest, FramedFormTakesTitleBarAreasInsideItsClientArea) {
   kiv::SetAsTitleBarAreas(form(), 0, 30);
   EXPECT_EQ(HitTest(form(), form(), 300, 10), HTCAPTION);
   EXPECT_EQ(HitTest(form(), form(), 300, 100), HTCLIENT);
+}
+
+// The page's maximise button: 46 by 40 pixels, 92 from the right end of a
+// 40-pixel title bar, left of a close button of the page's own.
+constexpr int kButtonLeft = -92;
+constexpr int kButtonWidth = 46;
+constexpr int kButtonHeight = 40;
+
+void DeclareTitleBarWithMaximizeButton(HWND form, HWND renderer) {
+  for (HWND window : {form, renderer}) {
+    kiv::SetAsTitleBarAreas(window, 0, kButtonHeight);
+    kiv::SetAsMaximizeButtonAreas(window, static_cast<int>(kiv::PackPair(kButtonLeft, 0)),
+                                  static_cast<int>(kiv::PackPair(kButtonWidth, kButtonHeight)));
+  }
+}
+
+int ClientWidth(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  return client.right;
+}
+
+TEST_F(HostTest, TheMaximizeButtonAreaWinsOverTheTitleBarFramedOrNotNormalOrMaximized) {
+  // Client x counted from the right end; y from the top.
+  struct ButtonCase {
+    const char* where;
+    int from_right, y;
+    LRESULT expected;
+    bool in_top_band;  // HTTOP instead where the form has a sizing band of its own
+  };
+  const int band = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+  const ButtonCase cases[] = {
+      {"button", -70, 20, HTMAXBUTTON, false},
+      {"its left column", kButtonLeft, 20, HTMAXBUTTON, false},
+      {"left of it", kButtonLeft - 1, 20, HTCAPTION, false},
+      {"its right column", kButtonLeft + kButtonWidth - 1, kButtonHeight - 1, HTMAXBUTTON, false},
+      {"right of it", kButtonLeft + kButtonWidth, 20, HTCAPTION, false},
+      {"below it", -70, kButtonHeight, HTCLIENT, false},
+      {"its top row", -70, 0, HTMAXBUTTON, true},
+      {"just below the sizing band", -70, band, HTMAXBUTTON, false},
+  };
+  for (bool framed : {false, true}) {
+    for (bool maximized : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (framed ? "framed" : "frameless") << (maximized ? ", maximized" : ""));
+      kiv_host::Options options;
+      options.framed = framed;
+      MakeHost(options);
+      DeclareTitleBarWithMaximizeButton(form(), renderer());
+      if (maximized) ShowWindow(form(), SW_MAXIMIZE);
+      ASSERT_EQ(IsZoomed(form()) != FALSE, maximized);
+      // Windows offers snap layouts only on a window that can be maximised.
+      EXPECT_TRUE(GetWindowLongW(form(), GWL_STYLE) & WS_MAXIMIZEBOX);
+      const int width = ClientWidth(form());
+      for (const ButtonCase& c : cases) {
+        LRESULT expected = c.in_top_band && !framed && !maximized ? HTTOP : c.expected;
+        EXPECT_EQ(HitTest(form(), form(), width + c.from_right, c.y), expected) << c.where;
+        // The page's windows let the form answer there.
+        LRESULT page = expected == HTCLIENT ? HTCLIENT : HTTRANSPARENT;
+        EXPECT_EQ(HitTest(renderer(), form(), width + c.from_right, c.y), page) << c.where;
+      }
+    }
+  }
+}
+
+TEST_F(HostTest, TheMaximizeButtonAreaMovesWithTheRightEdgeAndGoesWithAZeroSize) {
+  MakeHost();
+  kiv::SetAsMaximizeButtonAreas(form(), static_cast<int>(kiv::PackPair(-50, 10)),
+                                static_cast<int>(kiv::PackPair(50, 20)));
+  EXPECT_EQ(HitTest(form(), form(), ClientWidth(form()) - 25, 20), HTMAXBUTTON);
+  EXPECT_EQ(HitTest(form(), form(), ClientWidth(form()) - 25, 9), HTCLIENT);
+  kiv::SizeTo(form(), 500, 400, false);
+  EXPECT_EQ(HitTest(form(), form(), ClientWidth(form()) - 25, 20), HTMAXBUTTON);
+  // At a left of its own, wherever the right edge is.
+  kiv::SetAsMaximizeButtonAreas(renderer(), static_cast<int>(kiv::PackPair(100, 50)),
+                                static_cast<int>(kiv::PackPair(30, 30)));
+  EXPECT_EQ(HitTest(form(), form(), 100, 50), HTMAXBUTTON);
+  EXPECT_EQ(HitTest(form(), form(), 130, 50), HTCLIENT);
+  EXPECT_EQ(host_->kept().maximize_button.left, 100);
+  for (LPARAM size : {kiv::PackPair(0, 30), kiv::PackPair(30, 0), kiv::PackPair(-30, 30)}) {
+    kiv::SetAsMaximizeButtonAreas(form(), static_cast<int>(kiv::PackPair(100, 50)), static_cast<int>(size));
+    EXPECT_EQ(HitTest(form(), form(), 110, 60), HTCLIENT);
+  }
+}
+
+// A host's window messages of the page's button, as the system sends them
+// with the pointer there: the non-client ones to the form, with the hit code
+// and a screen point.
+struct ButtonMessage {
+  UINT message;
+  UINT page_message;
+  WPARAM page_keys;
+};
+
+TEST_F(HostTest, ThePageGetsThePointerOverItsButtonAsClientMessages) {
+  for (bool framed : {false, true}) {
+    SCOPED_TRACE(framed ? "framed" : "frameless");
+    kiv_host::Options options;
+    options.framed = framed;
+    MakeHost(options);
+    DeclareTitleBarWithMaximizeButton(form(), renderer());
+    POINT client = {ClientWidth(form()) - 70, 20};
+    POINT screen = client;
+    ClientToScreen(form(), &screen);
+    POINT in_renderer = screen;
+    ScreenToClient(renderer(), &in_renderer);
+    host_->TakeMessages();
+    // DefWindowProcW's own tracking of a caption button would take this from
+    // the queue, and maximise on it.
+    PostMessageW(form(), WM_LBUTTONUP, 0, kiv::PackPair(client.x, client.y));
+    const ButtonMessage messages[] = {
+        {WM_NCMOUSEMOVE, WM_MOUSEMOVE, 0}, {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN, MK_LBUTTON},
+        {WM_NCLBUTTONUP, WM_LBUTTONUP, 0}, {WM_NCLBUTTONDBLCLK, WM_LBUTTONDBLCLK, MK_LBUTTON},
+        {WM_NCLBUTTONUP, WM_LBUTTONUP, 0},
+    };
+    for (const ButtonMessage& each : messages) {
+      EXPECT_EQ(SendMessageW(form(), each.message, HTMAXBUTTON, kiv::PackPair(screen.x, screen.y)), 0);
+    }
+    SendMessageW(form(), WM_NCMOUSELEAVE, 0, 0);
+    std::vector<kiv_host::Received> received = host_->TakeMessages();
+    ASSERT_EQ(received.size(), std::size(messages) + 1);
+    for (size_t i = 0; i < std::size(messages); ++i) {
+      SCOPED_TRACE(kiv_host::RecordedMessageName(messages[i].page_message));
+      EXPECT_EQ(received[i].window, kiv_host::Role::kRenderer);
+      EXPECT_EQ(received[i].message, messages[i].page_message);
+      EXPECT_EQ(received[i].wparam, messages[i].page_keys);
+      EXPECT_EQ(kiv::ReadPair(received[i].lparam).first, in_renderer.x);
+      EXPECT_EQ(kiv::ReadPair(received[i].lparam).second, in_renderer.y);
+    }
+    EXPECT_EQ(received.back().window, kiv_host::Role::kRenderer);
+    EXPECT_EQ(received.back().message, static_cast<UINT>(WM_MOUSELEAVE));
+    // No tracking loop ran, and the host did nothing by itself: the page
+    // maximises in its own click handler.
+    MSG queued;
+    EXPECT_TRUE(PeekMessageW(&queued, form(), WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+    EXPECT_FALSE(IsZoomed(form()));
+  }
+}
+
+TEST_F(HostTest, OffThePageButtonThePageHearsItLeftAndTheFrameGoesOnAsBefore) {
+  kiv_host::Options options;
+  options.framed = true;
+  MakeHost(options);
+  DeclareTitleBarWithMaximizeButton(form(), renderer());
+  POINT button = {ClientWidth(form()) - 70, 20};
+  POINT title = {200, 20};
+  for (POINT* point : {&button, &title}) ClientToScreen(form(), point);
+  host_->TakeMessages();
+  SendMessageW(form(), WM_NCMOUSEMOVE, HTMAXBUTTON, kiv::PackPair(button.x, button.y));
+  SendMessageW(form(), WM_NCMOUSEMOVE, HTCAPTION, kiv::PackPair(title.x, title.y));
+  // Not over the page's button any more: nothing more for the page.
+  SendMessageW(form(), WM_NCMOUSELEAVE, 0, 0);
+  // The framed form's own maximise button, in its caption, stays the
+  // system's.
+  RECT window = WindowRect(form());
+  SendMessageW(form(), WM_NCMOUSEMOVE, HTMAXBUTTON, kiv::PackPair(window.right - 60, window.top + 4));
+  std::vector<UINT> page;
+  for (const kiv_host::Received& each : host_->TakeMessages()) {
+    if (each.window == kiv_host::Role::kRenderer) page.push_back(each.message);
+  }
+  EXPECT_EQ(page, (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSELEAVE}));
 }
 
 TEST_F(HostTest, TransparencyReadsNegativeUntilSetThenAsSet) {

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "../contract/host_fuzz.h"
 #include "form/protocol.h"
@@ -82,6 +87,65 @@ TEST_F(HostMonitorsTest, AMaximizedFramelessFormCoversTheWorkAreaOfItsOwnMonitor
     GetWindowRect(form, &window);
     EXPECT_EQ(kiv::GetMaximizedAdjustedBorderWidth(host_->renderer_window()), c.work.left - window.left);
   }
+}
+
+// The shell reveals an auto-hidden taskbar only when the pointer reaches the
+// monitor's edge outside a window that covers the monitor.
+TEST_F(HostMonitorsTest, AMaximizedFramelessFormLeavesAStripWhereAnAutoHideTaskbarSits) {
+  // The taskbar's window: only that there is one counts.
+  HWND taskbar = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x00013570));
+  struct Case {
+    const char* what;
+    std::vector<control::AutoHideAppBar> bars;
+    RECT client;
+  };
+  const Case cases[] = {
+      {"none", {}, kLeft},
+      {"bottom", {{ABE_BOTTOM, kLeft, taskbar}}, {-800, 0, 0, 599}},
+      {"left and top", {{ABE_LEFT, kLeft, taskbar}, {ABE_TOP, kLeft, taskbar}}, {-799, 1, 0, 600}},
+      {"on another monitor", {{ABE_BOTTOM, kPrimary, taskbar}, {ABE_RIGHT, kAboveLeft, taskbar}}, kLeft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control::SetAutoHideAppBars(c.bars);
+    HWND form = MakeForm({-700, 100, -100, 500});
+    ShowWindow(form, SW_MAXIMIZE);
+    ASSERT_TRUE(IsZoomed(form));
+    ExpectSameRect(ClientOnScreen(form), c.client);
+    // The widest inset: the sizing frame beyond the monitor, and the strip.
+    RECT window = {};
+    GetWindowRect(form, &window);
+    int inset = std::max({c.client.left - window.left, c.client.top - window.top, window.right - c.client.right,
+                          window.bottom - c.client.bottom});
+    EXPECT_EQ(kiv::GetMaximizedAdjustedBorderWidth(host_->renderer_window()), inset);
+    EXPECT_GT(inset, 0);
+    // Restored, the whole window is client area again.
+    ShowWindow(form, SW_RESTORE);
+    ExpectSameRect(ClientOnScreen(form), {-700, 100, -100, 500});
+  }
+  // A framed form covers no monitor: no strip.
+  control::SetAutoHideAppBars({{ABE_BOTTOM, kLeft, taskbar}});
+  HWND framed = MakeForm({-700, 100, -100, 500}, true);
+  ShowWindow(framed, SW_MAXIMIZE);
+  EXPECT_EQ(ClientOnScreen(framed).bottom, kLeft.bottom);
+}
+
+// The page's button asks the system once, as the pointer arrives, to tell the
+// form when it leaves the frame (WM_NCMOUSELEAVE).
+TEST_F(HostMonitorsTest, ThePageButtonAsksOnceForTheLeaveOfTheFrame) {
+  HWND form = MakeForm({100, 100, 900, 700});
+  kiv::SetAsMaximizeButtonAreas(form, static_cast<int>(kiv::PackPair(-92, 0)), static_cast<int>(kiv::PackPair(46, 32)));
+  POINT button = {800 - 70, 16};
+  ClientToScreen(form, &button);
+  for (int i = 0; i < 3; ++i) SendMessageW(form, WM_NCMOUSEMOVE, HTMAXBUTTON, kiv::PackPair(button.x, button.y));
+  std::vector<TRACKMOUSEEVENT> asked = control::TrackMouseEventCalls();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].dwFlags, static_cast<DWORD>(TME_NONCLIENT | TME_LEAVE));
+  EXPECT_EQ(asked[0].hwndTrack, form);
+  // Left and back: asked again.
+  SendMessageW(form, WM_NCMOUSELEAVE, 0, 0);
+  SendMessageW(form, WM_NCMOUSEMOVE, HTMAXBUTTON, kiv::PackPair(button.x, button.y));
+  EXPECT_EQ(control::TrackMouseEventCalls().size(), 2u);
 }
 
 TEST_F(HostMonitorsTest, ValuesAtTheEndsOfIntRangeStayInRange) {

@@ -16,6 +16,14 @@ for (const [member, message, first, second] of areas) {
 }
 expect(host.form().titleBarArea, { width: -138, height: 32 }, "the host keeps the title bar");
 
+// The maximise button: two pairs, (left, top) and (width, height).
+expect(kiv.setAsMaximizeButtonAreas(-92 & 0xFFFF, 46 | (32 << 16)), undefined, "setAsMaximizeButtonAreas");
+expectMessages([["main", "FM_SET_MAXIMIZE_BUTTON_AREAS", 0xFFA4, 0x20002E],
+                ["renderer", "FM_SET_MAXIMIZE_BUTTON_AREAS", 0xFFA4, 0x20002E]],
+               "setAsMaximizeButtonAreas tells the form, then the renderer window");
+expect(host.form().maximizeButtonArea, { left: -92, top: 0, width: 46, height: 32 },
+       "the host keeps the button where the page put it");
+
 /** @type {Array<[number, number, string]>} */
 const hits = [
   [12, 12, "HTSYSMENU"],

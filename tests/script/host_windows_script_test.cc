@@ -118,6 +118,7 @@ std::vector<std::pair<std::string, std::optional<std::string>>> EveryMemberOn(co
       {o + ".setAsTitleBarAreas(1, 2)", "undefined"},
       {o + ".setAsNonBorderAreas(1, 2)", "undefined"},
       {o + ".setAsSystemMenuIconAreas(1, 2)", "undefined"},
+      {o + ".setAsMaximizeButtonAreas(1, 2)", "undefined"},
       {o + ".setPopupFormSize(1, 2)", "undefined"},
       {o + ".setPopupFormPosition(1, 2)", "undefined"},
       {o + ".minWidth", std::nullopt},

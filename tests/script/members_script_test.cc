@@ -173,6 +173,11 @@ TEST_F(MembersTest, AreasGoToTheFormAndThenToTheRenderer) {
        "undefined",
        {{kMain, kiv::FM_SET_SYSTEM_MENU_ICON_AREAS, 0, 70000},
         {kRenderer, kiv::FM_SET_SYSTEM_MENU_ICON_AREAS, 0, 70000}}},
+      {"kiv.setAsMaximizeButtonAreas(-46 & 0xFFFF, 46 | 32 << 16)",
+       "undefined",
+       {{kMain, kiv::FM_SET_MAXIMIZE_BUTTON_AREAS, 0xFFD2, 0x20002E},
+        {kRenderer, kiv::FM_SET_MAXIMIZE_BUTTON_AREAS, 0xFFD2, 0x20002E}}},
+      {"kiv.setAsMaximizeButtonAreas(1.5, 2)", "undefined", {}},
   });
 }
 

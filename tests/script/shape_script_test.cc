@@ -24,7 +24,8 @@ const char kFormMembers[] =
     "restore,move,size,minimize,maximize,close,showSystemMenu,deleteSystemCommand,"
     "enableSystemCommand,insertSystemCommand,formState,formActivation,setAsParentForm,topMost,"
     "sizeTo,moveTo,formEnabled,focusForm,transparency,setAsTitleBarAreas,setAsNonBorderAreas,"
-    "setAsSystemMenuIconAreas,setPopupFormSize,setPopupFormPosition,minWidth,minHeight,maxWidth,"
+    "setAsSystemMenuIconAreas,setAsMaximizeButtonAreas,setPopupFormSize,setPopupFormPosition,minWidth,minHeight,"
+    "maxWidth,"
     "maxHeight,getSize,getPosition,applicationDirectoryPath,getWorkspaceRect,setFormIcon,"
     "terminate,cancelMode,getMaximizedAdjustedBorderWidth";
 
@@ -124,6 +125,7 @@ TEST_F(ShapeTest, EveryMemberHasTheAttributesOfItsKind) {
       {"setAsTitleBarAreas", kFunction},
       {"setAsNonBorderAreas", kFunction},
       {"setAsSystemMenuIconAreas", kFunction},
+      {"setAsMaximizeButtonAreas", kFunction},
       {"setPopupFormSize", kFunction},
       {"setPopupFormPosition", kFunction},
       {"minWidth", kNumberAccessor},

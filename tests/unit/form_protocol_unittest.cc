@@ -83,9 +83,10 @@ TEST(Protocol, MessageNumbersSpanTheirRange) {
   EXPECT_EQ(kiv::FM_GET_SIZE, 2040u);
   EXPECT_EQ(kiv::FM_SYSTEM_COMMAND_FLAG, 2046u);
   EXPECT_EQ(kiv::FM_GET_MAXIMIZED_ADJUSTED_BORDER_WIDTH, 2065u);
+  EXPECT_EQ(kiv::FM_SET_MAXIMIZE_BUTTON_AREAS, 2066u);
   int named = 0;
-  for (UINT message = 2024; message <= 2065; ++message) named += kiv::FormMessageName(message) != nullptr;
-  EXPECT_EQ(named, 25);
+  for (UINT message = 2024; message <= 2066; ++message) named += kiv::FormMessageName(message) != nullptr;
+  EXPECT_EQ(named, 26);
   EXPECT_STREQ(kiv::FormMessageName(kiv::FM_SIZE_TO), "FM_SIZE_TO");
   EXPECT_EQ(kiv::FormMessageName(WM_USER + 1002), nullptr);
 }
