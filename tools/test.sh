@@ -65,6 +65,8 @@ PACKAGES=(
   # Wine's X11 driver loads for the i386 architecture
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   libxrandr2:i386 libxinerama1:i386 libxrender1:i386 libxcursor1:i386 libxi6:i386 libxcomposite1:i386
+  # Real input there (stage monitors): the pointer moved and clicked
+  xdotool
 )
 
 export KIV_WINEPREFIX=${KIV_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kiv/wine32}
@@ -318,8 +320,9 @@ prefix_setting() {
 # and above the primary: Xorg's dummy driver with two RandR outputs, and a
 # prefix of its own beside $KIV_WINEPREFIX with Wine's X11 driver.
 stage_monitors() {
-  [[ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ]] && command -v xrandr >/dev/null ||
-    { echo "Xorg's dummy driver or xrandr is missing (xserver-xorg-video-dummy, x11-xserver-utils)" >&2; return 1; }
+  [[ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ]] && command -v xrandr >/dev/null && command -v xdotool >/dev/null ||
+    { echo "Xorg's dummy driver, xrandr or xdotool is missing (xserver-xorg-video-dummy, x11-xserver-utils, xdotool)" >&2
+      return 1; }
   cmake --preset mingw -DKIV_WERROR=ON >/dev/null || return 1
   cmake --build --preset mingw || return 1
   local number=57
@@ -353,7 +356,8 @@ stage_monitors() {
     return 1
   fi
   rm -f "$junit"
-  DISPLAY=$display KIV_WINEPREFIX=$prefix KIV_EXPECT_MONITORS=2 \
+  # KIV_XDOTOOL: the tests with real input drive the pointer with it.
+  DISPLAY=$display KIV_WINEPREFIX=$prefix KIV_EXPECT_MONITORS=2 KIV_XDOTOOL=$(command -v xdotool) \
     ctest --preset mingw -R '^(Cases/)?(Host|Attach|HandleMessage)' --output-junit "$junit" || status=1
   count_junit "$junit"
   WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "form/protocol.h"
 #include "host_fuzz.h"
@@ -17,7 +19,8 @@ namespace {
 // kiv-host.exe from beside this test program, ended when the test ends.
 class ServedHost {
  public:
-  explicit ServedHost(const std::wstring& options) {
+  // With capture_output, what the host prints is kept for Output.
+  explicit ServedHost(const std::wstring& options, bool capture_output = false) {
     wchar_t own[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, own, MAX_PATH);
     std::wstring program(own);
@@ -26,8 +29,19 @@ class ServedHost {
     std::wstring command = L"\"" + program + L"\" --serve --timeout=30000 " + options;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    if (CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &process_)) {
+    HANDLE output_end = nullptr;
+    if (capture_output) {
+      SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+      CreatePipe(&output_, &output_end, &inherited, 0);
+      SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdOutput = output_end;
+      startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
+    bool started = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, capture_output, 0, nullptr,
+                                  nullptr, &startup, &process_);
+    if (output_end != nullptr) CloseHandle(output_end);  // the host holds it now
+    if (started) {
       // Its windows are all there once the one it makes last, the renderer
       // window, can be found.
       for (int i = 0; i < 1000; ++i) {
@@ -39,6 +53,7 @@ class ServedHost {
     }
   }
   ~ServedHost() {
+    if (output_ != nullptr) CloseHandle(output_);
     if (process_.hProcess != nullptr) {
       if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
       CloseHandle(process_.hThread);
@@ -61,10 +76,44 @@ class ServedHost {
     return static_cast<int>(code);
   }
 
+  // Everything the host printed, read until it ends.
+  std::string Output() {
+    std::string output;
+    char buffer[4096];
+    DWORD read = 0;
+    while (output_ != nullptr && ReadFile(output_, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+      output.append(buffer, read);
+    }
+    return output;
+  }
+
  private:
   PROCESS_INFORMATION process_ = {};
+  HANDLE output_ = nullptr;
   HWND main_ = nullptr;
 };
+
+// The messages of the host's record (its JSON lines) that window received,
+// each as "MESSAGE wParam lParam".
+std::vector<std::string> RecordOf(const std::string& output, const char* window) {
+  std::vector<std::string> messages;
+  const std::string prefix = std::string("{\"window\":\"") + window + "\",\"message\":\"";
+  for (size_t start = 0; start < output.size();) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    std::string line = output.substr(start, end - start);
+    start = end + 1;
+    if (line.rfind(prefix, 0) != 0) continue;
+    char name[64] = {};
+    int wparam = 0;
+    int lparam = 0;
+    if (std::sscanf(line.c_str() + prefix.size(), "%63[^\"]\",\"wParam\":%d,\"lParam\":%d", name, &wparam,
+                    &lparam) == 3) {
+      messages.push_back(std::string(name) + " " + std::to_string(wparam) + " " + std::to_string(lparam));
+    }
+  }
+  return messages;
+}
 
 TEST(HostProcessContract, AnotherProcessDrivesTheHostThroughTheLibrary) {
   ServedHost host(L"");
@@ -168,6 +217,57 @@ TEST(HostProcessContract, RandomMessagesFromAnotherProcessLeaveTheHostServing) {
     EXPECT_TRUE(kiv::Terminate(form));
     EXPECT_EQ(host.ExitCode(10000), 0);
   }
+}
+
+// The pointer over the page's maximise button, as the system reports it to
+// the form of another process: the renderer window gets the client messages
+// at its own coordinates, DefWindowProcW runs no tracking loop of its button
+// (which under Wine's null driver would hold the host until its time is up),
+// and only the page's own call maximises the form.
+TEST(HostProcessContract, ThePageButtonReachesTheRendererAndOnlyThePageMaximizes) {
+  ServedHost host(L"", true);
+  ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";
+  HWND form = host.main();
+  HWND renderer = host.renderer();
+  for (HWND window : {form, renderer}) {
+    kiv::SetAsTitleBarAreas(window, 0, 40);
+    kiv::SetAsMaximizeButtonAreas(window, static_cast<int>(kiv::PackPair(-92, 0)),
+                                  static_cast<int>(kiv::PackPair(46, 40)));
+  }
+  POINT button = {800 - 70, 20};
+  ClientToScreen(form, &button);
+  const LPARAM at = kiv::PackPair(button.x, button.y);
+  EXPECT_EQ(SendMessageW(form, WM_NCHITTEST, 0, at), HTMAXBUTTON);
+  EXPECT_EQ(SendMessageW(renderer, WM_NCHITTEST, 0, at), HTTRANSPARENT);
+  for (UINT message : {WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, WM_NCLBUTTONUP}) {
+    DWORD_PTR answer = 0;
+    const DWORD sent = GetTickCount();
+    SendMessageTimeoutW(form, message, HTMAXBUTTON, at, SMTO_NORMAL, 3000, &answer);
+    EXPECT_LT(GetTickCount() - sent, 2000u) << "message 0x" << std::hex << message << " held the host";
+  }
+  SendMessageW(form, WM_NCMOUSELEAVE, 0, 0);
+  EXPECT_EQ(kiv::GetState(form), kiv::NORMAL) << "the host acted by itself";
+  // The page's click handler.
+  kiv::DoSystemCommand(form, kiv::SystemCommand::MAXIMIZE, false);
+  EXPECT_EQ(kiv::GetState(form), kiv::MAXIMIZED);
+  EXPECT_TRUE(kiv::Terminate(form));
+  std::string output = host.Output();
+  EXPECT_EQ(host.ExitCode(10000), 0);
+
+  const std::string point = " " + std::to_string(static_cast<int>(kiv::PackPair(800 - 70, 20)));
+  std::vector<std::string> page;
+  for (const std::string& each : RecordOf(output, "renderer")) {
+    if (each.rfind("WM_", 0) == 0) page.push_back(each);
+  }
+  EXPECT_EQ(page, (std::vector<std::string>{"WM_MOUSEMOVE 0" + point, "WM_LBUTTONDOWN 1" + point,
+                                            "WM_LBUTTONUP 0" + point, "WM_LBUTTONDBLCLK 1" + point,
+                                            "WM_LBUTTONUP 0" + point, "WM_MOUSELEAVE 0 0"}))
+      << output;
+  int maximizes = 0;
+  for (const std::string& each : RecordOf(output, "main")) {
+    maximizes += each.rfind("WM_SYSCOMMAND " + std::to_string(SC_MAXIMIZE) + " ", 0) == 0;
+  }
+  EXPECT_EQ(maximizes, 1) << output;
 }
 
 // SC_MOVE, SC_SIZE and SC_KEYMENU run modal loops in DefWindowProcW that wait
