@@ -38,8 +38,8 @@ class ServedHost {
       startup.hStdOutput = output_end;
       startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
-    bool started = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, capture_output, 0, nullptr,
-                                  nullptr, &startup, &process_);
+    bool started = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, capture_output, 0, nullptr, nullptr,
+                                  &startup, &process_);
     if (output_end != nullptr) CloseHandle(output_end);  // the host holds it now
     if (started) {
       // Its windows are all there once the one it makes last, the renderer
@@ -107,8 +107,8 @@ std::vector<std::string> RecordOf(const std::string& output, const char* window)
     char name[64] = {};
     int wparam = 0;
     int lparam = 0;
-    if (std::sscanf(line.c_str() + prefix.size(), "%63[^\"]\",\"wParam\":%d,\"lParam\":%d", name, &wparam,
-                    &lparam) == 3) {
+    if (std::sscanf(line.c_str() + prefix.size(), "%63[^\"]\",\"wParam\":%d,\"lParam\":%d", name, &wparam, &lparam) ==
+        3) {
       messages.push_back(std::string(name) + " " + std::to_string(wparam) + " " + std::to_string(lparam));
     }
   }
@@ -259,9 +259,9 @@ TEST(HostProcessContract, ThePageButtonReachesTheRendererAndOnlyThePageMaximizes
   for (const std::string& each : RecordOf(output, "renderer")) {
     if (each.rfind("WM_", 0) == 0) page.push_back(each);
   }
-  EXPECT_EQ(page, (std::vector<std::string>{"WM_MOUSEMOVE 0" + point, "WM_LBUTTONDOWN 1" + point,
-                                            "WM_LBUTTONUP 0" + point, "WM_LBUTTONDBLCLK 1" + point,
-                                            "WM_LBUTTONUP 0" + point, "WM_MOUSELEAVE 0 0"}))
+  EXPECT_EQ(page,
+            (std::vector<std::string>{"WM_MOUSEMOVE 0" + point, "WM_LBUTTONDOWN 1" + point, "WM_LBUTTONUP 0" + point,
+                                      "WM_LBUTTONDBLCLK 1" + point, "WM_LBUTTONUP 0" + point, "WM_MOUSELEAVE 0 0"}))
       << output;
   int maximizes = 0;
   for (const std::string& each : RecordOf(output, "main")) {

@@ -21,8 +21,8 @@ using kiv_test::HostTest;
 // Runs xdotool with arguments (a Linux program: Wine starts it, but cannot
 // wait for it, so the caller waits for what it causes).
 bool Xdotool(const std::string& xdotool, const std::string& arguments) {
-  std::wstring command = L"\"" + std::wstring(xdotool.begin(), xdotool.end()) + L"\" " +
-                         std::wstring(arguments.begin(), arguments.end());
+  std::wstring command =
+      L"\"" + std::wstring(xdotool.begin(), xdotool.end()) + L"\" " + std::wstring(arguments.begin(), arguments.end());
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};

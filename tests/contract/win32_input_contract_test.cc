@@ -2,8 +2,9 @@
 // with nobody at the machine: TrackMouseEvent's answers, no key down, and
 // SHAppBarMessage's question for auto-hide appbars on a desktop without one.
 #include <gtest/gtest.h>
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it needs
 
 #include "support.h"
 
@@ -22,7 +23,7 @@ TEST(Win32InputContract, TrackMouseEventChecksItsRequestAndTracksNothingElsewher
   TRACKMOUSEEVENT query = {sizeof query, TME_QUERY, window, 0};
   EXPECT_TRUE(TrackMouseEvent(&query));
   EXPECT_EQ(query.hwndTrack, nullptr);
-  EXPECT_EQ(query.dwFlags, static_cast<DWORD>(TME_QUERY));
+  EXPECT_EQ(query.dwFlags & (TME_LEAVE | TME_HOVER), 0u);
   MSG message;
   EXPECT_FALSE(PeekMessageW(&message, window, WM_NCMOUSELEAVE, WM_MOUSELEAVE, PM_NOREMOVE));
 

@@ -31,15 +31,13 @@ using namespace win32model;
 
 // TrackMouseEvent, as Wine's: a wrong size or a window that does not exist
 // fails (the last error left alone); TME_QUERY answers what is tracked, which
-// is nothing (no window, the flags TME_QUERY alone), since the pointer is over
-// no window; any other request succeeds, and tracks nothing while the pointer
-// is elsewhere.
+// is nothing (no window, no flags), since the pointer is over no window; any
+// other request succeeds, and tracks nothing while the pointer is elsewhere.
 BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   if (track == nullptr || track->cbSize != sizeof(TRACKMOUSEEVENT)) return FALSE;
   if (track->dwFlags & TME_QUERY) {
     *track = {};
     track->cbSize = sizeof(TRACKMOUSEEVENT);
-    track->dwFlags = TME_QUERY;
     return TRUE;
   }
   if (!IsWindow(track->hwndTrack)) return FALSE;
