@@ -78,8 +78,9 @@ interface KivHost {
   /**
    * Dispatches what waits in the host's queue, then returns the messages its
    * windows received since the previous call, in order of arrival: every form
-   * message, and WM_SIZE, WM_SYSCOMMAND, WM_CANCELMODE, WM_SETICON, WM_CLOSE
-   * and WM_NCHITTEST to the form.
+   * message, WM_SIZE, WM_SYSCOMMAND, WM_CANCELMODE, WM_SETICON, WM_CLOSE and
+   * WM_NCHITTEST to the form, and WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
+   * WM_LBUTTONDBLCLK and WM_MOUSELEAVE to the renderer window.
    */
   messages(): KivHostMessage[];
   form(): KivHostForm;

@@ -223,7 +223,12 @@ TEST_F(HostTest, ThePageGetsThePointerOverItsButtonAsClientMessages) {
       EXPECT_EQ(SendMessageW(form(), each.message, HTMAXBUTTON, kiv::PackPair(screen.x, screen.y)), 0);
     }
     SendMessageW(form(), WM_NCMOUSELEAVE, 0, 0);
-    std::vector<kiv_host::Received> received = host_->TakeMessages();
+    // (The system may hit-test the form where the pointer rests as the host
+    // asks it to track the pointer.)
+    std::vector<kiv_host::Received> received;
+    for (const kiv_host::Received& each : host_->TakeMessages()) {
+      if (each.window == kiv_host::Role::kRenderer) received.push_back(each);
+    }
     ASSERT_EQ(received.size(), std::size(messages) + 1);
     for (size_t i = 0; i < std::size(messages); ++i) {
       SCOPED_TRACE(kiv_host::RecordedMessageName(messages[i].page_message));
@@ -233,7 +238,6 @@ TEST_F(HostTest, ThePageGetsThePointerOverItsButtonAsClientMessages) {
       EXPECT_EQ(kiv::ReadPair(received[i].lparam).first, in_renderer.x);
       EXPECT_EQ(kiv::ReadPair(received[i].lparam).second, in_renderer.y);
     }
-    EXPECT_EQ(received.back().window, kiv_host::Role::kRenderer);
     EXPECT_EQ(received.back().message, static_cast<UINT>(WM_MOUSELEAVE));
     // No tracking loop ran, and the host did nothing by itself: the page
     // maximises in its own click handler.

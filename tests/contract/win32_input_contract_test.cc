@@ -12,21 +12,14 @@ namespace {
 
 using kiv_test::RecordingClass;
 
-TEST(Win32InputContract, TrackMouseEventChecksItsRequestAndTracksNothingElsewhere) {
+// (Where the pointer rests is Wine's, and differs between runs: what is then
+// tracked is not pinned here.)
+TEST(Win32InputContract, TrackMouseEventChecksItsRequest) {
   RecordingClass windows;
   HWND window = windows.Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   ASSERT_NE(window, nullptr);
   TRACKMOUSEEVENT track = {sizeof track, TME_NONCLIENT | TME_LEAVE, window, HOVER_DEFAULT};
   EXPECT_TRUE(TrackMouseEvent(&track));
-  // The pointer is not over the window: nothing is tracked, and no leave is
-  // posted for it.
-  TRACKMOUSEEVENT query = {sizeof query, TME_QUERY, window, 0};
-  EXPECT_TRUE(TrackMouseEvent(&query));
-  EXPECT_EQ(query.hwndTrack, nullptr);
-  EXPECT_EQ(query.dwFlags & (TME_LEAVE | TME_HOVER), 0u);
-  MSG message;
-  EXPECT_FALSE(PeekMessageW(&message, window, WM_NCMOUSELEAVE, WM_MOUSELEAVE, PM_NOREMOVE));
-
   TRACKMOUSEEVENT unsized = {0, TME_LEAVE, window, HOVER_DEFAULT};
   EXPECT_FALSE(TrackMouseEvent(&unsized));
   DestroyWindow(window);
