@@ -255,9 +255,11 @@ TEST(HostProcessContract, ThePageButtonReachesTheRendererAndOnlyThePageMaximizes
   EXPECT_EQ(host.ExitCode(10000), 0);
 
   const std::string point = " " + std::to_string(static_cast<int>(kiv::PackPair(800 - 70, 20)));
+  // (On an X server the pointer, wherever it rests, adds moves of its own.)
   std::vector<std::string> page;
   for (const std::string& each : RecordOf(output, "renderer")) {
-    if (each.rfind("WM_", 0) == 0) page.push_back(each);
+    bool at_button = each.size() > point.size() && each.compare(each.size() - point.size(), point.size(), point) == 0;
+    if (each.rfind("WM_", 0) == 0 && (at_button || each == "WM_MOUSELEAVE 0 0")) page.push_back(each);
   }
   EXPECT_EQ(page,
             (std::vector<std::string>{"WM_MOUSEMOVE 0" + point, "WM_LBUTTONDOWN 1" + point, "WM_LBUTTONUP 0" + point,
