@@ -345,7 +345,8 @@ bool ServedForm::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM
 // WM_NCCALCSIZE of a frameless form: the whole window is client area; a
 // maximised one, which the system places with its sizing frame beyond the
 // work area, keeps only the part on the work area, so the page covers exactly
-// the work area of the form's monitor.
+// the work area of the form's monitor (less a strip for each auto-hide
+// taskbar there).
 bool ServedForm::ClientArea(WPARAM wparam, LPARAM lparam) {
   // The system's own structure, in this process: the new window rectangle
   // first, to become the client rectangle.
@@ -600,7 +601,8 @@ bool ServedForm::OnPageButton(LPARAM point) const {
 LRESULT ServedForm::MaximizedAdjustedBorderWidth() const {
   // The system places a maximised window with its sizing frame beyond the
   // work area: the widest part beyond it, which a frameless form takes off
-  // its client area, and which a page inside a framed one does not see.
+  // its client area (with a pixel more where an auto-hide taskbar sits), and
+  // which a page inside a framed one does not see.
   if (!IsZoomed(form_)) return 0;
   RECT rect = {};
   GetWindowRect(form_, &rect);
