@@ -149,7 +149,7 @@ TEST_F(HostTest, TheMaximizeButtonAreaWinsOverTheTitleBarFramedOrNotNormalOrMaxi
   for (bool framed : {false, true}) {
     for (bool maximized : {false, true}) {
       SCOPED_TRACE(testing::Message() << (framed ? "framed" : "frameless") << (maximized ? ", maximized" : ""));
-      kiv_host::Options options;
+      page_host::Options options;
       options.framed = framed;
       MakeHost(options);
       DeclareTitleBarWithMaximizeButton(form(), renderer());
@@ -201,7 +201,7 @@ struct ButtonMessage {
 TEST_F(HostTest, ThePageGetsThePointerOverItsButtonAsClientMessages) {
   for (bool framed : {false, true}) {
     SCOPED_TRACE(framed ? "framed" : "frameless");
-    kiv_host::Options options;
+    page_host::Options options;
     options.framed = framed;
     MakeHost(options);
     DeclareTitleBarWithMaximizeButton(form(), renderer());
@@ -225,14 +225,14 @@ TEST_F(HostTest, ThePageGetsThePointerOverItsButtonAsClientMessages) {
     SendMessageW(form(), WM_NCMOUSELEAVE, 0, 0);
     // (The system may hit-test the form where the pointer rests as the host
     // asks it to track the pointer.)
-    std::vector<kiv_host::Received> received;
-    for (const kiv_host::Received& each : host_->TakeMessages()) {
-      if (each.window == kiv_host::Role::kRenderer) received.push_back(each);
+    std::vector<page_host::Received> received;
+    for (const page_host::Received& each : host_->TakeMessages()) {
+      if (each.window == page_host::Role::kRenderer) received.push_back(each);
     }
     ASSERT_EQ(received.size(), std::size(messages) + 1);
     for (size_t i = 0; i < std::size(messages); ++i) {
-      SCOPED_TRACE(kiv_host::RecordedMessageName(messages[i].page_message));
-      EXPECT_EQ(received[i].window, kiv_host::Role::kRenderer);
+      SCOPED_TRACE(page_host::RecordedMessageName(messages[i].page_message));
+      EXPECT_EQ(received[i].window, page_host::Role::kRenderer);
       EXPECT_EQ(received[i].message, messages[i].page_message);
       EXPECT_EQ(received[i].wparam, messages[i].page_keys);
       EXPECT_EQ(kiv::ReadPair(received[i].lparam).first, in_renderer.x);
@@ -248,7 +248,7 @@ TEST_F(HostTest, ThePageGetsThePointerOverItsButtonAsClientMessages) {
 }
 
 TEST_F(HostTest, OffThePageButtonThePageHearsItLeftAndTheFrameGoesOnAsBefore) {
-  kiv_host::Options options;
+  page_host::Options options;
   options.framed = true;
   MakeHost(options);
   DeclareTitleBarWithMaximizeButton(form(), renderer());
@@ -265,8 +265,8 @@ TEST_F(HostTest, OffThePageButtonThePageHearsItLeftAndTheFrameGoesOnAsBefore) {
   RECT window = WindowRect(form());
   SendMessageW(form(), WM_NCMOUSEMOVE, HTMAXBUTTON, kiv::PackPair(window.right - 60, window.top + 4));
   std::vector<UINT> page;
-  for (const kiv_host::Received& each : host_->TakeMessages()) {
-    if (each.window == kiv_host::Role::kRenderer) page.push_back(each.message);
+  for (const page_host::Received& each : host_->TakeMessages()) {
+    if (each.window == page_host::Role::kRenderer) page.push_back(each.message);
   }
   EXPECT_EQ(page, (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSELEAVE}));
 }

@@ -55,12 +55,12 @@ class HostRealInputTest : public HostTest {
   // Dispatches the host's messages until the renderer window received
   // message (at point, when one is given), for up to five seconds; all
   // recorded meanwhile go to *seen.
-  bool RendererReceives(UINT message, std::vector<kiv_host::Received>* seen, const POINT* point = nullptr) {
+  bool RendererReceives(UINT message, std::vector<page_host::Received>* seen, const POINT* point = nullptr) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
       host_->DispatchWaiting();
-      for (const kiv_host::Received& each : host_->TakeMessages()) {
+      for (const page_host::Received& each : host_->TakeMessages()) {
         seen->push_back(each);
-        if (each.window != kiv_host::Role::kRenderer || each.message != message) continue;
+        if (each.window != page_host::Role::kRenderer || each.message != message) continue;
         kiv::Pair at = kiv::ReadPair(each.lparam);
         if (point == nullptr || (at.first == point->x && at.second == point->y)) return true;
       }
@@ -89,7 +89,7 @@ TEST_F(HostRealInputTest, ThePointerOverThePageButtonReachesThePageAndOneClickMa
   ClientToScreen(form(), &in_renderer);
   ScreenToClient(renderer(), &in_renderer);
 
-  std::vector<kiv_host::Received> seen;
+  std::vector<page_host::Received> seen;
   ASSERT_TRUE(MoveTo(page));
   ASSERT_TRUE(RendererReceives(WM_MOUSEMOVE, &seen)) << "the pointer never reached the page";
   seen.clear();
@@ -107,11 +107,11 @@ TEST_F(HostRealInputTest, ThePointerOverThePageButtonReachesThePageAndOneClickMa
   kiv::DoSystemCommand(form(), kiv::SystemCommand::MAXIMIZE, false);
   host_->DispatchWaiting();
   EXPECT_TRUE(IsZoomed(form()));
-  for (const kiv_host::Received& each : host_->TakeMessages()) seen.push_back(each);
+  for (const page_host::Received& each : host_->TakeMessages()) seen.push_back(each);
   int presses = 0;
   int maximizes = 0;
-  for (const kiv_host::Received& each : seen) {
-    presses += each.window == kiv_host::Role::kRenderer && each.message == WM_LBUTTONDOWN;
+  for (const page_host::Received& each : seen) {
+    presses += each.window == page_host::Role::kRenderer && each.message == WM_LBUTTONDOWN;
     maximizes += each.message == WM_SYSCOMMAND && (each.wparam & 0xFFF0) == SC_MAXIMIZE;
   }
   EXPECT_EQ(presses, 1);
