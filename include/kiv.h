@@ -228,6 +228,12 @@ KIV_EXPORT int DoSystemCommand(HWND form, SystemCommand command, bool flag);
 // Asks the host to show window's system menu at the client point (x, y);
 // returns the host's answer. reserved is not used.
 KIV_EXPORT unsigned long TrackSystemMenu(HWND window, int x, int y, HWND reserved);
+// Removing, enabling and putting back need form's system menu in the calling
+// process: Windows gives it to every process, Wine only to the form's own
+// (GetSystemMenu answers null elsewhere), so from a page process under Wine
+// these three give their fallback and send nothing. DoSystemCommand and
+// TrackSystemMenu go to the host as messages and work from any process.
+//
 // Removes command from form's system menu, after saving the menu's standard
 // items so that InsertSystemCommand can put it back. Returns DeleteMenu's
 // result, 0 without a system menu or for no command.

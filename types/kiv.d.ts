@@ -95,7 +95,12 @@ interface Kiv extends KivBase {
 
   /** Shows the form's system menu at (x, y) in the renderer window; the host's answer. */
   showSystemMenu(x: number, y: number): number | undefined;
-  /** Removes the command from the form's system menu. */
+  /**
+   * Removes the command from the form's system menu. This, enableSystemCommand and
+   * insertSystemCommand need the menu in the page's process: under Wine a page in a child
+   * process of the host gets false (or undefined) and nothing changes; Windows gives every
+   * process the menu.
+   */
   deleteSystemCommand(command: KivSystemCommand): boolean;
   /** Enables or greys the command in the system menu; undefined when the arguments fail. */
   enableSystemCommand(command: KivSystemCommand, enable: boolean): boolean | undefined;
