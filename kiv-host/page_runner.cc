@@ -2,11 +2,11 @@
 
 #include <v8.h>
 
+#include <cctype>
 #include <cstdint>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -191,22 +191,68 @@ std::string PageLocation(v8::Isolate* isolate, const Io& io, std::string* source
   return "kiv-host";
 }
 
-// The first line of the pages that assigns kiv's property `name`
-// (kiv.name = ..., kiv["name"] = ..., or a compound assignment), as
+bool IsIdentifierPart(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) != 0 || c == '_' || c == '$' || byte >= 0x80;
+}
+
+size_t SkipSpaces(const std::string& text, size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at;
+}
+
+// Whether the line assigns kiv's property `name`: kiv.name = ...,
+// kiv["name"] = ... (or ' and `), or a compound assignment (kiv.name += ...).
+// Read by hand, not with a regular expression: a page's line may be of any
+// length, and std::regex recurses over it.
+bool AssignsProperty(const std::string& line, const std::string& name) {
+  static const char* const kCompound[] = {"**", ">>>", "<<", ">>", "&&", "||", "??", "+",
+                                          "-",  "*",   "/",  "%",  "&",  "|",  "^"};
+  for (size_t at = line.find("kiv"); at != std::string::npos; at = line.find("kiv", at + 1)) {
+    if (at > 0 && (IsIdentifierPart(line[at - 1]) || line[at - 1] == '.')) continue;
+    size_t i = SkipSpaces(line, at + 3);
+    if (i < line.size() && line[i] == '.') {
+      i = SkipSpaces(line, i + 1);
+      if (line.compare(i, name.size(), name) != 0) continue;
+      i += name.size();
+      if (i < line.size() && IsIdentifierPart(line[i])) continue;
+    } else if (i < line.size() && line[i] == '[') {
+      i = SkipSpaces(line, i + 1);
+      if (i >= line.size() || std::strchr("\"'`", line[i]) == nullptr) continue;
+      const char quote = line[i++];
+      if (line.compare(i, name.size(), name) != 0) continue;
+      i += name.size();
+      if (i >= line.size() || line[i] != quote) continue;
+      i = SkipSpaces(line, i + 1);
+      if (i >= line.size() || line[i] != ']') continue;
+      ++i;
+    } else {
+      continue;
+    }
+    i = SkipSpaces(line, i);
+    for (const char* op : kCompound) {
+      const size_t length = std::strlen(op);
+      if (line.compare(i, length, op) == 0 && i + length < line.size() && line[i + length] == '=') {
+        i += length;
+        break;
+      }
+    }
+    // "=", but not "==" or "=>".
+    if (i < line.size() && line[i] == '=' && (i + 1 == line.size() || (line[i + 1] != '=' && line[i + 1] != '>'))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first line of the pages that assigns kiv's property `name`, as
 // "file:line"; empty when none does.
 std::string AssignmentOf(const Io& io, const std::string& name) {
-  std::string escaped;
-  for (char c : name) {
-    if (std::strchr("\\^$.|?*+()[]{}/", c) != nullptr) escaped += '\\';
-    escaped += c;
-  }
-  const std::regex assignment("(^|[^\\w$.])kiv\\s*(\\.\\s*" + escaped + "(?![\\w$])|\\[\\s*([\"'`])" + escaped +
-                              "\\3\\s*\\])\\s*(\\*\\*|<<|>>>?|&&|\\|\\||\\?\\?|[-+*/%&|^])?=(?![=>])");
   for (size_t page = 0; page < io.pages.size() && page < io.texts.size(); ++page) {
     std::istringstream text(io.texts[page]);
     std::string each;
     for (int line = 1; std::getline(text, each); ++line) {
-      if (std::regex_search(each, assignment)) return io.pages[page] + ":" + std::to_string(line);
+      if (AssignsProperty(each, name)) return io.pages[page] + ":" + std::to_string(line);
     }
   }
   return std::string();
