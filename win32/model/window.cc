@@ -536,6 +536,9 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
 }
 
 LONG WINAPI GetWindowLongW(HWND window, int index) {
+  // The standard longs (negative indexes) are GetWindowLongPtrW's, in one
+  // look at the window; only the extra bytes are read here.
+  if (index < 0) return static_cast<LONG>(GetWindowLongPtrW(window, index));
   Lock lock(GetState().mutex);
   Window* record = FindWindowRecord(window);
   if (record != nullptr && index >= 0 && static_cast<size_t>(index) + sizeof(LONG) <= record->extra.size()) {
