@@ -86,8 +86,19 @@ struct FormMessage {
 inline constexpr FormMessage kFormMessages[] = {KIV_FORM_MESSAGES(KIV_FORM_MESSAGE_ROW)};
 #undef KIV_FORM_MESSAGE_ROW
 
+constexpr bool AllWithinFirstAndLast() {
+  for (const FormMessage& each : kFormMessages) {
+    if (each.number < kFirstFormMessage || each.number > kLastFormMessage) return false;
+  }
+  return true;
+}
+static_assert(AllWithinFirstAndLast(), "kFirstFormMessage and kLastFormMessage bound every row of the table");
+
 // The table's row of a message, or null for a number the protocol does not use.
 constexpr const FormMessage* FindFormMessage(UINT message) {
+  // A host asks this of every message its windows get; the system's own lie
+  // outside the protocol's range and need no look at the table.
+  if (message < kFirstFormMessage || message > kLastFormMessage) return nullptr;
   for (const FormMessage& each : kFormMessages) {
     if (each.number == message) return &each;
   }
