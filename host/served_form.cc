@@ -53,7 +53,8 @@ int64_t SizeWindowsKeeps(int64_t size) { return std::clamp<int64_t>(size, 0, kLa
 
 // The sizing frame the system gives a window with WS_THICKFRAME at the
 // process's scaling: the width of a frameless form's sizing band, and what a
-// maximised form reaches beyond its work area.
+// maximised form reaches beyond its work area. Read when a form is served and
+// again when the system's settings or scaling change, not for every message.
 SIZE SizingFrame() {
   return {GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER),
           GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER)};
@@ -130,6 +131,9 @@ UINT ClientMouseMessage(UINT message) {
 
 bool IsBorderAnswer(LRESULT answer) { return answer == HTBORDER || (answer >= HTLEFT && answer <= HTBOTTOMRIGHT); }
 
+// WM_DPICHANGED, which SDK headers for systems before Windows 8.1 lack.
+constexpr UINT kDpiChanged = 0x02E0;
+
 // The windows the protocol's table names for a form message; 0 for any other
 // message.
 unsigned TargetsOf(UINT message) {
@@ -143,7 +147,7 @@ void FrameChanged(HWND window) {
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
-ServedForm::ServedForm(HWND form, HWND browser) : form_(form), browser_(browser) {
+ServedForm::ServedForm(HWND form, HWND browser) : form_(form), browser_(browser), sizing_frame_(SizingFrame()) {
   GetWindowRect(form, &kept_.restore_rect);
 }
 
@@ -318,6 +322,12 @@ bool ServedForm::AnswerStandard(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_NCLBUTTONUP:
     case WM_NCLBUTTONDBLCLK:
     case WM_NCMOUSELEAVE: return is_form && PassToPage(message, wparam, lparam, answer);
+    case WM_SETTINGCHANGE:
+    case kDpiChanged:
+      // The frame's metrics may have changed with them; the window's own
+      // procedure answers as before.
+      if (is_form) sizing_frame_ = SizingFrame();
+      return false;
     case WM_SYSCOMMAND: {
       if (!is_form) return false;
       // The flag belongs to the one WM_SYSCOMMAND that follows it.
@@ -556,12 +566,13 @@ LRESULT ServedForm::FormHitTest(LPARAM point) {
   RECT rect = {};
   GetWindowRect(form_, &rect);
   LRESULT answer = HTCLIENT;
+  BOOL zoomed = TRUE;  // asked only of a frameless form the point is on
   if (!frameless_) {
     answer = Next(form_procedure_, form_, WM_NCHITTEST, 0, point);
   } else if (screen.x < rect.left || screen.x >= rect.right || screen.y < rect.top || screen.y >= rect.bottom) {
-    answer = HTNOWHERE;
-  } else if (!IsZoomed(form_)) {
-    SIZE band = SizingFrame();
+    return HTNOWHERE;  // no area of the form's is there
+  } else if (!(zoomed = IsZoomed(form_))) {
+    const SIZE& band = sizing_frame_;
     bool left = screen.x < static_cast<int64_t>(rect.left) + band.cx;
     bool right = screen.x >= static_cast<int64_t>(rect.right) - band.cx;
     bool top = screen.y < static_cast<int64_t>(rect.top) + band.cy;
@@ -576,9 +587,17 @@ LRESULT ServedForm::FormHitTest(LPARAM point) {
       answer = HTRIGHT;
   }
   POINT client = screen;
-  ScreenToClient(form_, &client);
   RECT client_rect = {};
-  GetClientRect(form_, &client_rect);
+  if (frameless_ && !zoomed) {
+    // The whole window is client area (ClientArea), so the client point
+    // comes from the window's rectangle.
+    client = {ClampToInt(static_cast<int64_t>(screen.x) - rect.left),
+              ClampToInt(static_cast<int64_t>(screen.y) - rect.top)};
+    client_rect = {0, 0, ClampToInt(Width(rect)), ClampToInt(Height(rect))};
+  } else {
+    ScreenToClient(form_, &client);
+    GetClientRect(form_, &client_rect);
+  }
   if (IsBorderAnswer(answer) && InArea(kept_.non_border, client, client_rect)) answer = HTCLIENT;
   if (answer == HTCLIENT) {
     // A button the page draws in its title bar is the button.

@@ -75,6 +75,7 @@ class ServedForm {
   bool frameless_ = false;
   bool over_maximize_button_ = false;  // the pointer is over the page's maximise button
   WNDPROC form_procedure_ = nullptr;
+  SIZE sizing_frame_;  // SizingFrame() at the system's present settings
   Kept kept_;
 };
 
