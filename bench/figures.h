@@ -103,7 +103,8 @@ struct ThreadCpuClock {
 // apart by Clock, in every iteration, the first variant first in even
 // iterations and second in odd ones; `settle` runs before every turn, outside
 // the timed region (a full garbage collection, say, so that neither turn pays
-// for the other's garbage). Its counter "ratio" is a's time over b's.
+// for the other's garbage). Its counter "ratio" is a's time over b's, and
+// "a_us" and "b_us" each one's microseconds a call.
 // Whatever drifts in the machine (load, clock speed) weighs on both alike,
 // which two benchmarks run one after the other cannot promise.
 template <typename Clock = WallClock, typename A, typename B, typename Settle>
@@ -122,6 +123,13 @@ void Alternate(benchmark::State& state, int turn, A a, B b, Settle settle) {
     a_first = !a_first;
   }
   state.counters["ratio"] = b_time.count() > 0 ? static_cast<double>(a_time.count()) / b_time.count() : 0;
+  // And each variant's time a call, in microseconds.
+  const double calls = static_cast<double>(state.iterations()) * turn;
+  auto microseconds = [](typename Clock::duration time) {
+    return std::chrono::duration_cast<std::chrono::duration<double, std::micro>>(time).count();
+  };
+  state.counters["a_us"] = calls > 0 ? microseconds(a_time) / calls : 0;
+  state.counters["b_us"] = calls > 0 ? microseconds(b_time) / calls : 0;
 }
 
 template <typename Clock = WallClock, typename A, typename B>

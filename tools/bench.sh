@@ -11,11 +11,12 @@
 # Linux tier (preset linux, V8 10.2): bench/script_object_bench.cc
 # (SetupKivObject against Context::New), bench/form_call_bench.cc (form
 # operations natively and from script, CanUseNode, memory) and
-# bench/cross_process_bench.cc across two threads. The first two again on V8
-# 11.3, 12.4, 13.6 and 14.6 (presets linux-v8-*); their figures name the
+# bench/cross_process_bench.cc across two threads, bench/hit_test_bench.cc
+# (kiv::host's WM_NCHITTEST against DefWindowProcW's). The first two again on
+# V8 11.3, 12.4, 13.6 and 14.6 (presets linux-v8-*); their figures name the
 # engine. Windows tier (preset mingw, under 32-bit Wine in $KIV_WINEPREFIX):
-# bench/cross_process_bench.cc across two processes, with Google Benchmark
-# built from Debian's source (tools/fetch-benchmark.sh). The programs' output
+# bench/cross_process_bench.cc across two processes and bench/hit_test_bench.cc,
+# with Google Benchmark built from Debian's source (tools/fetch-benchmark.sh). The programs' output
 # is kept in build/bench-logs/, the figures in build/bench-logs/figures.txt.
 set -uo pipefail
 
@@ -52,11 +53,13 @@ run() {
 
 say "building (linux)"
 if cmake --preset linux >/dev/null &&
-  cmake --build --preset linux --target kiv_script_object_bench kiv_form_call_bench kiv_cross_process_bench; then
+  cmake --build --preset linux --target kiv_script_object_bench kiv_form_call_bench kiv_cross_process_bench \
+    kiv_hit_test_bench; then
   run script_object build/linux/bin/kiv_script_object_bench
   run form_call build/linux/bin/kiv_form_call_bench
   sed -i 's/^\(\x1b\[[0-9;]*m\)*figure: /figure: V8 10.2: /' "$log_dir/script_object.log" "$log_dir/form_call.log"
   run cross_thread build/linux/bin/kiv_cross_process_bench
+  run hit_test build/linux/bin/kiv_hit_test_bench
 else
   failed=$((failed + 1))
 fi
@@ -84,8 +87,9 @@ fi
 
 say "building (mingw)"
 if tools/fetch-benchmark.sh && cmake --preset mingw >/dev/null &&
-  cmake --build --preset mingw --target kiv_cross_process_bench; then
+  cmake --build --preset mingw --target kiv_cross_process_bench kiv_hit_test_bench; then
   run cross_process cmake/wine-run build/mingw/bin/kiv_cross_process_bench.exe
+  run hit_test_wine cmake/wine-run build/mingw/bin/kiv_hit_test_bench.exe
   WINEPREFIX=$KIV_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
 else
   failed=$((failed + 1))
