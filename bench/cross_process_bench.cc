@@ -6,9 +6,17 @@
 // process, so another thread of this one sends (the model's cross-thread
 // SendMessageW).
 //
+// Under Wine the page's copy also times the Win32 work of SetupKivObject in a
+// multi-process host (the main process, its windows, CanUseNode and the
+// application directory: all but V8's part) with 10 and with 100 other
+// processes running, which it starts itself: that cost must not grow with
+// the processes of the machine.
+//
 //   cross_process_bench [benchmark flags] [--kiv_check]
 #include <windows.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,15 +25,98 @@
 
 #include "figures.h"
 #include "get_size.h"
+#include "host_windows.h"
+#include "include/kiv.h"
 
 namespace {
 
 constexpr char kSender[] = "--sender";
+constexpr char kIdle[] = "--idle";
+
+#if defined(_WIN32)
+// Idle copies of this program, as many as asked for.
+class IdleProcesses {
+ public:
+  ~IdleProcesses() { Resize(0); }
+
+  void Resize(size_t count) {
+    while (processes_.size() > count) {
+      PROCESS_INFORMATION& last = processes_.back();
+      TerminateProcess(last.hProcess, 0);
+      WaitForSingleObject(last.hProcess, INFINITE);
+      CloseHandle(last.hThread);
+      CloseHandle(last.hProcess);
+      processes_.pop_back();
+    }
+    wchar_t executable[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, executable, MAX_PATH);
+    while (processes_.size() < count) {
+      std::wstring command = L"\"" + std::wstring(executable) + L"\" --idle";
+      STARTUPINFOW startup = {};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION process = {};
+      if (!CreateProcessW(executable, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        return;
+      }
+      processes_.push_back(process);
+    }
+  }
+
+ private:
+  std::vector<PROCESS_INFORMATION> processes_;
+};
+
+// What SetupKivObject asks of Win32 in a page's process of a multi-process
+// host, in its order.
+void SetupKivObjectsWin32Work() {
+  const int main_process = kiv::GetMainProcessID();
+  const HWND main_window = kiv::GetMainWindowHandle(static_cast<DWORD>(main_process));
+  const HWND browser_window = kiv::GetBrowserWindowHandle(main_window, main_process);
+  benchmark::DoNotOptimize(kiv::IsMainWindow(browser_window, main_window));
+  benchmark::DoNotOptimize(kiv::CanUseNode());
+  benchmark::DoNotOptimize(kiv::GetApplicationDirectoryPath());
+}
+
+// In every iteration a turn with 100 other processes and one with 10, the
+// processes started and ended outside the timed region.
+void SetupWin32WorkWith100InTurnsWith10OtherProcesses(benchmark::State& state) {
+  IdleProcesses others;
+  const int turn = 200;
+  kiv_bench::WallClock::duration many{};
+  kiv_bench::WallClock::duration few{};
+  for (auto _ : state) {
+    for (size_t count : {size_t{10}, size_t{100}}) {
+      state.PauseTiming();
+      others.Resize(count);
+      Sleep(300);  // new processes settle in with the server first
+      state.ResumeTiming();
+      const auto start = kiv_bench::WallClock::now();
+      for (int i = 0; i < turn; ++i) SetupKivObjectsWin32Work();
+      (count == 10 ? few : many) += kiv_bench::WallClock::now() - start;
+    }
+  }
+  state.counters["ratio"] = few.count() > 0 ? static_cast<double>(many.count()) / few.count() : 0;
+  const double calls = static_cast<double>(state.iterations()) * turn;
+  state.counters["us_with_100"] = std::chrono::duration<double, std::micro>(many).count() / calls;
+  state.counters["us_with_10"] = std::chrono::duration<double, std::micro>(few).count() / calls;
+}
+#endif
 
 int RunSender(HWND form, int argc, char** argv, const char* text) {
   // A round trip to another thread or process takes microseconds: short turns.
-  kiv_bench::Figure figure = kiv_bench::RegisterGetSize(form, text, 15, 4);
-  return kiv_bench::RunFigures(argc, argv, {figure});
+  std::vector<kiv_bench::Figure> figures = {kiv_bench::RegisterGetSize(form, text, 15, 4)};
+#if defined(_WIN32)
+  benchmark::RegisterBenchmark("SetupWin32WorkWith100InTurnsWith10OtherProcesses",
+                               SetupWin32WorkWith100InTurnsWith10OtherProcesses)
+      ->Iterations(2)
+      ->Repetitions(5);
+  const char* kName = "SetupWin32WorkWith100InTurnsWith10OtherProcesses";
+  figures.push_back(
+      {"SetupKivObject's Win32 work in a multi-process host with 100 other processes / with 10", kName, "ratio", 1.2});
+  figures.push_back({"the same, microseconds a call with 10 other processes", kName, "us_with_10", 0});
+  figures.push_back({"the same, microseconds a call with 100 other processes", kName, "us_with_100", 0});
+#endif
+  return kiv_bench::RunFigures(argc, argv, figures);
 }
 
 HWND CreateForm() {
@@ -42,6 +133,8 @@ HWND CreateForm() {
 // Starts the sender with this program's arguments and answers its messages
 // until it ends; its exit code is the run's.
 int RunHost(HWND form, int argc, char** argv) {
+  // The windows the page's copy looks up under this process's id.
+  kiv_bench::CreateHostWindows(GetCurrentProcessId(), DefWindowProcW);
   wchar_t executable[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, executable, MAX_PATH);
   std::wstring command =
@@ -91,6 +184,10 @@ int RunHost(HWND form, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], kIdle) == 0) {
+    Sleep(INFINITE);  // until the page's copy ends it
+    return 0;
+  }
   if (argc >= 3 && std::strcmp(argv[1], kSender) == 0) {
     HWND form = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(argv[2], nullptr, 10)));
     std::vector<char*> rest = {argv[0]};

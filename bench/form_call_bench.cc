@@ -15,6 +15,7 @@
 #include "figures.h"
 #include "v8_session.h"
 #include "get_size.h"
+#include "host_windows.h"
 #include "form/protocol.h"
 #include "include/kiv.h"
 #include "model/control.h"
@@ -191,25 +192,7 @@ BENCHMARK(DroppedContexts<false>)
 // The host: the four windows of a single-process host, the main one answering
 // FM_GET_SIZE.
 
-void CreateHost() {
-  wchar_t main_class[32];
-  wchar_t browser_class[40];
-  wsprintfW(main_class, L"KIVCLIENT%X", GetCurrentProcessId());
-  wsprintfW(browser_class, L"CefBrowserWindow%X", GetCurrentProcessId());
-  const wchar_t* classes[] = {main_class, browser_class, L"Chrome_WidgetWin_0", L"Chrome_RenderWidgetHostHWND"};
-  HWND parent = nullptr;
-  for (const wchar_t* name : classes) {
-    WNDCLASSEXW window_class = {};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = kiv_bench::AnswerGetSize;
-    window_class.lpszClassName = name;
-    RegisterClassExW(&window_class);
-    HWND window = CreateWindowExW(0, name, L"", parent == nullptr ? WS_OVERLAPPEDWINDOW : WS_CHILD, 0, 0, 800, 600,
-                                  parent, nullptr, nullptr, nullptr);
-    if (parent == nullptr) form = window;
-    parent = window;
-  }
-}
+void CreateHost() { form = kiv_bench::CreateHostWindows(GetCurrentProcessId(), kiv_bench::AnswerGetSize); }
 
 void PretendExecutableBesideNode() {
   char folder[] = "/tmp/kiv-bench-XXXXXX";

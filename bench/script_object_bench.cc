@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "figures.h"
+#include "host_windows.h"
 #include "v8_session.h"
 #include "include/kiv.h"
 #include "model/control.h"
@@ -63,24 +64,10 @@ BENCHMARK(ContextWithKivInTurnsWithContextAlone<false>)
     ->Iterations(8)
     ->Repetitions(12);
 
-// The windows a host registers under process_id's id, owned by that process.
-void CreateHostWindows(DWORD process_id) {
-  wchar_t main_class[32];
-  wchar_t browser_class[40];
-  wsprintfW(main_class, L"KIVCLIENT%X", process_id);
-  wsprintfW(browser_class, L"CefBrowserWindow%X", process_id);
+// A host's windows under process_id, owned by that process.
+void CreateHostWindowsOf(DWORD process_id) {
   win32model::control::SetCreatingProcessId(process_id == GetCurrentProcessId() ? 0 : process_id);
-  HWND parent = nullptr;
-  const wchar_t* classes[] = {main_class, browser_class, L"Chrome_WidgetWin_0", L"Chrome_RenderWidgetHostHWND"};
-  for (const wchar_t* name : classes) {
-    WNDCLASSEXW window_class = {};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = DefWindowProcW;
-    window_class.lpszClassName = name;
-    RegisterClassExW(&window_class);
-    parent = CreateWindowExW(0, name, L"", parent == nullptr ? WS_OVERLAPPEDWINDOW : WS_CHILD, 0, 0, 800, 600, parent,
-                             nullptr, nullptr, nullptr);
-  }
+  kiv_bench::CreateHostWindows(process_id, DefWindowProcW);
   win32model::control::SetCreatingProcessId(0);
 }
 
@@ -91,8 +78,8 @@ int kiv_embedding::ProgramMain(int argc, char** argv) {
   isolate = v8_session.isolate();
   // A single-process host's windows, and a multi-process host's, whose main
   // process started this one.
-  CreateHostWindows(GetCurrentProcessId());
-  CreateHostWindows(static_cast<DWORD>(kiv::GetMainProcessID()));
+  CreateHostWindowsOf(GetCurrentProcessId());
+  CreateHostWindowsOf(static_cast<DWORD>(kiv::GetMainProcessID()));
   int result = 0;
   {
     v8::Isolate::Scope isolate_scope(isolate);
