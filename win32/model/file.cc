@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,9 @@ std::string EntryNamed(const std::string& directory, const std::string& name) {
   const std::wstring wanted = UpperCase(Utf8ToWide(name));
   std::string found;
   while (dirent* entry = readdir(listing)) {
-    if (UpperCase(Utf8ToWide(entry->d_name)) == wanted) {
+    // Upper-casing keeps a name's length in UTF-8, so only names as long as
+    // the one looked for are compared.
+    if (std::strlen(entry->d_name) == name.size() && UpperCase(Utf8ToWide(entry->d_name)) == wanted) {
       found = entry->d_name;
       break;
     }
