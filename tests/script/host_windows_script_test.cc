@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,43 @@ LRESULT CALLBACK Recording(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   received.emplace_back(window, message);
   return DefWindowProcW(window, message, wparam, lparam);
 }
+
+// How the safety tests call a function member: arguments that pass its checks,
+// so that it gets as far as the window, and its fallback. A function that is
+// not listed is called with none and must give undefined; when it needs
+// arguments, the test that it refuses another application's window fails for
+// it until it is listed here.
+struct Call {
+  const char* member;
+  const char* arguments;
+  const char* fallback;
+};
+constexpr Call kCalls[] = {
+    {"restore", "true", "undefined"},
+    {"showSystemMenu", "1, 2", "undefined"},
+    {"deleteSystemCommand", "kiv.CLOSE", "false"},
+    {"enableSystemCommand", "kiv.CLOSE, false", "undefined"},
+    {"insertSystemCommand", "kiv.CLOSE, 0", "false"},
+    {"setAsParentForm", "true", "undefined"},
+    {"sizeTo", "10, 10", "undefined"},
+    {"moveTo", "5, 5", "undefined"},
+    {"setAsTitleBarAreas", "1, 2", "undefined"},
+    {"setAsNonBorderAreas", "1, 2", "undefined"},
+    {"setAsSystemMenuIconAreas", "1, 2", "undefined"},
+    {"setAsMaximizeButtonAreas", "1, 2", "undefined"},
+    {"setPopupFormSize", "1, 2", "undefined"},
+    {"setPopupFormPosition", "1, 2", "undefined"},
+    {"setFormIcon", "ICON", "false"},
+};
+
+// One use of a member on a receiver whose three handles name another window;
+// fallback is what a function gives when it refuses. Getters and setters have
+// none: they use the handles of kiv itself, the host's windows, whatever the
+// receiver.
+struct Use {
+  std::string code;
+  std::optional<std::string> fallback;
+};
 
 constexpr wchar_t kRecordingClass[] = L"KivTestRecordingWindow";
 
@@ -74,6 +112,8 @@ class HostWindowsTest : public ScriptTest {
     return messages;
   }
 
+  std::vector<std::pair<std::string, bool>> KivMembers();
+
   std::optional<Host> host_;
   TempFolder folder_;
 };
@@ -81,65 +121,62 @@ class HostWindowsTest : public ScriptTest {
 // A process that is neither this one nor its parent.
 constexpr DWORD kOtherProcess = 0x7AB0;
 
-// Every member that acts on a window, with a receiver whose three handles
-// name `other`, and the member's fallback. Getters and setters have none:
-// they use the handles of kiv itself, the host's windows, whatever the
-// receiver.
-std::vector<std::pair<std::string, std::optional<std::string>>> EveryMemberOn(const std::string& other,
-                                                                              const std::string& icon) {
+// The names of the kiv object's members, which are the member table's rows in
+// the table's order, each with whether it is a function.
+std::vector<std::pair<std::string, bool>> HostWindowsTest::KivMembers() {
+  std::vector<std::pair<std::string, bool>> members;
+  std::istringstream names(
+      Run("Object.getOwnPropertyNames(kiv).map(n => (typeof kiv[n] === 'function' ? 'f ' : 'v ') + n).join('\\n')"));
+  host_->TakeSent();  // what reading the getters sent
+  for (std::string line; std::getline(names, line);) members.emplace_back(line.substr(2), line[0] == 'f');
+  return members;
+}
+
+// Every member, on a receiver whose three handles name `other`: each function
+// called as kCalls says, each other property read and assigned.
+std::vector<Use> EveryMemberOn(const std::vector<std::pair<std::string, bool>>& members, const std::string& other,
+                               const std::string& icon) {
   const std::string o = "Object.create(kiv, {topWindowHandle: {value: " + other +
                         "}, browserWindowHandle: {value: " + other + "}, rendererWindowHandle: {value: " + other +
                         "}})";
-  const std::string browser_only = "Object.create(kiv, {browserWindowHandle: {value: " + other + "}})";
-  return {
-      {o + ".restore(true)", "undefined"},
-      {o + ".move()", "undefined"},
-      {o + ".size()", "undefined"},
-      {o + ".minimize()", "undefined"},
-      {o + ".maximize()", "undefined"},
-      {o + ".close()", "undefined"},
-      {o + ".showSystemMenu(1, 2)", "undefined"},
-      {o + ".deleteSystemCommand(kiv.CLOSE)", "false"},
-      {o + ".enableSystemCommand(kiv.CLOSE, false)", "undefined"},
-      {o + ".insertSystemCommand(kiv.CLOSE, 0)", "false"},
-      {o + ".formState", std::nullopt},
-      {o + ".formState = kiv.MINIMIZED", std::nullopt},
-      {o + ".formActivation", std::nullopt},
-      {o + ".setAsParentForm(true)", "undefined"},
-      {o + ".topMost", std::nullopt},
-      {o + ".topMost = true", std::nullopt},
-      {o + ".sizeTo(10, 10)", "undefined"},
-      {o + ".moveTo(5, 5)", "undefined"},
-      {o + ".formEnabled", std::nullopt},
-      {o + ".formEnabled = false", std::nullopt},
-      {o + ".focusForm()", "undefined"},
-      {o + ".transparency", std::nullopt},
-      {o + ".transparency = 5", std::nullopt},
-      {o + ".setAsTitleBarAreas(1, 2)", "undefined"},
-      {o + ".setAsNonBorderAreas(1, 2)", "undefined"},
-      {o + ".setAsSystemMenuIconAreas(1, 2)", "undefined"},
-      {o + ".setAsMaximizeButtonAreas(1, 2)", "undefined"},
-      {o + ".setPopupFormSize(1, 2)", "undefined"},
-      {o + ".setPopupFormPosition(1, 2)", "undefined"},
-      {o + ".minWidth", std::nullopt},
-      {o + ".minWidth = 5", std::nullopt},
-      {o + ".getSize()", "undefined"},
-      {o + ".getPosition()", "undefined"},
-      {o + ".getWorkspaceRect()", "undefined"},
-      {o + ".setFormIcon('" + icon + "')", "false"},
-      {o + ".terminate()", "undefined"},
-      {o + ".cancelMode()", "undefined"},
-      {o + ".getMaximizedAdjustedBorderWidth()", "undefined"},
-      {browser_only + ".widgetWindowHandle", std::nullopt},
-      {browser_only + ".rendererWindowHandle", std::nullopt},
-  };
+  std::vector<Use> uses;
+  for (const auto& [name, function] : members) {
+    if (!function) {
+      uses.push_back({o + "." + name, std::nullopt});
+      uses.push_back(
+          {o + "." + name + " = (typeof kiv." + name + " === 'boolean' ? !kiv." + name + " : 1)", std::nullopt});
+      continue;
+    }
+    std::string arguments;
+    std::string fallback = "undefined";
+    for (const Call& call : kCalls) {
+      if (name != call.member) continue;
+      arguments = call.arguments == std::string("ICON") ? "'" + icon + "'" : call.arguments;
+      fallback = call.fallback;
+    }
+    uses.push_back({o + "." + name + "(" + arguments + ")", fallback});
+  }
+  return uses;
 }
+
+TEST_F(HostWindowsTest, EveryCallOfTheListIsAFunctionOfKiv) {
+  host_.emplace();
+  SetupKiv();
+  for (const Call& call : kCalls) {
+    EXPECT_EQ(Run(std::string("typeof kiv.") + call.member), "function") << call.member;
+  }
+}
+
+std::vector<std::string> refusals;
 
 TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
   host_.emplace();
   SetupKiv();
   const std::string icon = folder_.path() + "/form.ico";
-  const size_t count = EveryMemberOn("0", icon).size();
+  const auto members = KivMembers();
+  const size_t count = EveryMemberOn(members, "0", icon).size();
+  ASSERT_GT(count, 60u);  // the object's every member, not a list that lost them
+  kiv::SetRefusalObserver([](const char* what) { refusals.emplace_back(what); });
   for (size_t i = 0; i < count; ++i) {
     // A window of its own for every use, as one may close it.
     HWND other = RecordingWindow(kOtherProcess);
@@ -148,11 +185,15 @@ TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
     received.clear();
     RECT before = {};
     GetWindowRect(other, &before);
-    const auto [use, fallback] = EveryMemberOn(Handle(other), icon)[i];
+    const auto [use, fallback] = EveryMemberOn(members, Handle(other), icon)[i];
     SCOPED_TRACE(use);
+    refusals.clear();
     const std::string result = Run(use);
     if (fallback) {
       EXPECT_EQ(result, *fallback);
+      // It read the window and refused it, rather than stop at its arguments.
+      EXPECT_THAT(refusals, testing::ElementsAre("refused a window of another process than the host's"))
+          << "a function that needs arguments is listed in kCalls";
     }
     EXPECT_THAT(TakeReceived(other), IsEmpty());
     // The window is as it was, and the host heard nothing either.
@@ -176,6 +217,7 @@ TEST_F(HostWindowsTest, NoMemberActsOnAWindowOfAnotherApplication) {
     }
     DestroyWindow(other);
   }
+  kiv::SetRefusalObserver(nullptr);
 }
 
 // HWND_BROADCAST and (HWND)-1 name no window, though Win32 would deliver a
@@ -184,8 +226,9 @@ TEST_F(HostWindowsTest, NoMemberReachesEveryWindowThroughABroadcastHandle) {
   host_.emplace();
   SetupKiv();
   HWND other = RecordingWindow(kOtherProcess);
+  const auto members = KivMembers();
   for (const char* broadcast : {"65535", "-1"}) {
-    for (const auto& [use, fallback] : EveryMemberOn(broadcast, folder_.path() + "/form.ico")) {
+    for (const auto& [use, fallback] : EveryMemberOn(members, broadcast, folder_.path() + "/form.ico")) {
       SCOPED_TRACE(use);
       EXPECT_THAT(Run(use), Not(testing::StartsWith("throws")));
       EXPECT_THAT(TakeReceived(other), IsEmpty());
@@ -246,8 +289,6 @@ TEST_F(HostWindowsTest, APageCannotWidenWhatItMayActOn) {
   }
   EXPECT_EQ(Run("kiv.ppid"), "0");
 }
-
-std::vector<std::string> refusals;
 
 TEST_F(HostWindowsTest, ADevelopmentHostIsToldWhatKivRefusedOrPassedOn) {
   host_.emplace();
