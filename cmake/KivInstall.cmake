@@ -32,9 +32,6 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(KIV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/kiv" CACHE STRING
-    "Where the kiv CMake package goes, relative to the install prefix")
-mark_as_advanced(KIV_INSTALL_CMAKEDIR)
 
 set(kiv_interface_targets kiv_win32)
 if(NOT WIN32)

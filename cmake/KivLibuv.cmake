@@ -5,8 +5,6 @@
 # tools/fetch-libuv.sh unpacks into build/deps/libuv, with this build's MinGW
 # toolchain. Linux tier: Debian's own libuv1 (libuv.so.1) copied beside
 # kiv-host.
-set(KIV_LIBUV_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build/deps/libuv" CACHE PATH
-    "libuv's source tree for the Windows tier (tools/fetch-libuv.sh unpacks it)")
 
 # Beside kiv-host: in the project's bin/ when kiv is the top-level project, else
 # wherever the parent puts programs.

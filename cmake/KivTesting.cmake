@@ -27,8 +27,6 @@ include(GoogleTest)
 enable_testing()
 
 if(WIN32)
-  set(KIV_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
-      "GoogleTest's source tree (googletest and googlemock), built for the Windows tier")
   if(NOT EXISTS "${KIV_GOOGLETEST_SOURCE_DIR}/googletest/CMakeLists.txt")
     message(FATAL_ERROR
       "GoogleTest's sources are not in KIV_GOOGLETEST_SOURCE_DIR (${KIV_GOOGLETEST_SOURCE_DIR}). "

@@ -28,18 +28,6 @@
 
 include_guard(GLOBAL)
 
-set(KIV_LIBNODE_DIR "${PROJECT_SOURCE_DIR}/build/deps/libnode" CACHE PATH
-    "Linux tier: where tools/fetch-libnode.sh unpacked Debian's libnode (V8 10.2)")
-set(KIV_NODE_PACKAGES_DIR "${PROJECT_SOURCE_DIR}/build/deps/node" CACHE PATH
-    "Where tools/fetch-node.sh unpacks Node.js's official Linux builds (V8 11.3 to 14.6)")
-set(KIV_V8_INCLUDE_DIR "" CACHE PATH
-    "Folder holding v8.h and v8-version.h (Windows: the host's V8; Linux: overrides KIV_LIBNODE_DIR)")
-set(KIV_V8_LIBRARIES "" CACHE STRING
-    "The libraries that provide V8 and libplatform (Windows: the host's V8; Linux: overrides KIV_LIBNODE_DIR)")
-set(KIV_V8_NODE_DIR "" CACHE PATH
-    "Linux: an official Node.js build (bin/node, include/node) whose V8 kiv is built for")
-option(KIV_V8_NO_RTTI "Compile the users of kiv_v8 without RTTI, as V8 itself is built" ON)
-
 set(KIV_LIBNODE_INCLUDE_DIR "${KIV_LIBNODE_DIR}/usr/include/node")
 set(KIV_LIBNODE_LIBRARY "${KIV_LIBNODE_DIR}/usr/lib/x86_64-linux-gnu/libnode.so.108")
 

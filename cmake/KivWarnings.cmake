@@ -16,7 +16,6 @@
 
 include_guard(GLOBAL)
 
-option(KIV_WERROR "Make warnings in kiv's own code errors (tools/test.sh turns this on)" OFF)
 
 add_library(kiv_warnings INTERFACE)
 if(MSVC)

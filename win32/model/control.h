@@ -1,5 +1,8 @@
-// Steering the Win32 model from Linux-only tests. No library or host code
-// includes this header; contract tests never do either.
+// Steering the Win32 model from Linux-only code: the Linux-only tests, and the
+// Linux tier's programs where they stand in for the system, kiv-host (its
+// --monitors, --system-menu-choice and --foreign-window) and the node embedding (the module
+// file name of node's executable). The library and kiv::host never include
+// this header; contract tests never do either.
 #ifndef WIN32MODEL_MODEL_CONTROL_H_
 #define WIN32MODEL_MODEL_CONTROL_H_
 
