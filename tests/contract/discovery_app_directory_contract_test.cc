@@ -18,6 +18,7 @@
 namespace {
 
 using kiv_test::Hex;
+using kiv_test::IsAscii;
 using kiv_test::NarrowFromHex;
 using kiv_test::ProgramFolder;
 using kiv_test::ProgramPath;
@@ -78,13 +79,6 @@ std::wstring CopyProgram(ScratchFolder& folder) { return folder.AddFile(L"host.e
 
 int RunCopy(const std::wstring& copy, const std::string& role, const std::wstring& arguments = L"") {
   return RunProgram(copy, role, arguments, ProgramFolder().c_str());
-}
-
-bool IsAscii(const std::wstring& text) {
-  for (wchar_t c : text) {
-    if (static_cast<uint32_t>(c) >= 0x80) return false;  // negative where wchar_t is signed
-  }
-  return true;
 }
 
 TEST(DiscoveryAppDirectoryContract, CanUseNodeNeedsBothLibrariesBesideTheExecutable) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "discovery_support.h"
+#include "support.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ TEST(DiscoveryFileContract, ModuleFileNameThatDoesNotFitFillsTheBufferAndSaysSo)
 
 TEST(DiscoveryFileContract, NarrowModuleFileNameOfAnAsciiPathIsTheSameText) {
   std::wstring path = ProgramPath();
-  for (wchar_t c : path) {
-    if (static_cast<uint32_t>(c) >= 0x80) GTEST_SKIP() << "the program's path is not ASCII";
-  }
+  if (!kiv_test::IsAscii(path)) GTEST_SKIP() << "the program's path is not ASCII";
   char narrow[MAX_PATH] = {};
   EXPECT_EQ(GetModuleFileNameA(nullptr, narrow, MAX_PATH), path.size());
   EXPECT_EQ(std::string(narrow), std::string(path.begin(), path.end()));

@@ -10,23 +10,16 @@
 
 #include "form/protocol.h"
 #include "host_support.h"
+#include "window_support.h"
 #include "include/kiv.h"
 
 namespace {
 
+using kiv_test::ClientOnScreen;
 using kiv_test::HostTest;
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
-
-// The form's client area in screen coordinates.
-RECT ClientOnScreen(HWND window) {
-  RECT client = {};
-  GetClientRect(window, &client);
-  POINT origin = {0, 0};
-  ClientToScreen(window, &origin);
-  return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-}
 
 void ExpectSameRect(const RECT& actual, const RECT& expected, const char* what) {
   EXPECT_EQ(actual.left, expected.left) << what;

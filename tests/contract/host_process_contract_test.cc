@@ -115,6 +115,23 @@ std::vector<std::string> RecordOf(const std::string& output, const char* window)
   return messages;
 }
 
+// A title-bar area set through the renderer window, as the library sets it
+// for a page: the form answers HTCAPTION inside it, and the renderer window
+// HTTRANSPARENT, so that the form's answer counts.
+void ExpectTitleBarAreaServed(HWND form, HWND renderer) {
+  kiv::SetAsTitleBarAreas(renderer, -100, 30);
+  POINT title = {300, 15};
+  ClientToScreen(form, &title);
+  EXPECT_EQ(SendMessageW(form, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTCAPTION);
+  EXPECT_EQ(SendMessageW(renderer, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTTRANSPARENT);
+}
+
+// FM_TERMINATE closes the form and the host ends with it, with exit code 0.
+void ExpectTerminateEndsTheHost(const ServedHost& host, HWND form) {
+  EXPECT_TRUE(kiv::Terminate(form));
+  EXPECT_EQ(host.ExitCode(10000), 0);
+}
+
 TEST(HostProcessContract, AnotherProcessDrivesTheHostThroughTheLibrary) {
   ServedHost host(L"");
   ASSERT_NE(host.main(), nullptr) << "kiv-host.exe --serve did not come up";
@@ -141,19 +158,14 @@ TEST(HostProcessContract, AnotherProcessDrivesTheHostThroughTheLibrary) {
   EXPECT_EQ(kiv::GetTransparency(form), 100);
 
   kiv::SetAsTitleBarAreas(form, -100, 30);
-  kiv::SetAsTitleBarAreas(renderer, -100, 30);
-  POINT title = {300, 15};
-  ClientToScreen(form, &title);
-  EXPECT_EQ(SendMessageW(form, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTCAPTION);
-  EXPECT_EQ(SendMessageW(renderer, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTTRANSPARENT);
+  ExpectTitleBarAreaServed(form, renderer);
 
   // (EnableSystemCommand is not driven from here: Wine's GetSystemMenu does
   // not reach a window of another process, so the library sends nothing.)
   kiv::DoSystemCommand(form, kiv::SystemCommand::MAXIMIZE, false);
   EXPECT_EQ(kiv::GetState(form), kiv::MAXIMIZED);
 
-  EXPECT_TRUE(kiv::Terminate(form));
-  EXPECT_EQ(host.ExitCode(10000), 0);
+  ExpectTerminateEndsTheHost(host, form);
   EXPECT_FALSE(IsWindow(form));
 }
 
@@ -176,13 +188,8 @@ TEST(HostProcessContract, ForgedEndsFromAnotherProcessLeaveTheHostServing) {
   EXPECT_EQ(host.ExitCode(0), -1) << "the host ended";
   EXPECT_EQ(kiv::GetMinWidth(browser), 640);
   EXPECT_EQ(kiv::GetSize(form).cx, 800);
-  kiv::SetAsTitleBarAreas(renderer, -100, 30);
-  POINT title = {300, 15};
-  ClientToScreen(form, &title);
-  EXPECT_EQ(SendMessageW(form, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTCAPTION);
-  EXPECT_EQ(SendMessageW(renderer, WM_NCHITTEST, 0, kiv::PackPair(title.x, title.y)), HTTRANSPARENT);
-  EXPECT_TRUE(kiv::Terminate(form));
-  EXPECT_EQ(host.ExitCode(10000), 0);
+  ExpectTitleBarAreaServed(form, renderer);
+  ExpectTerminateEndsTheHost(host, form);
 }
 
 // Random form messages and standard messages with edge arguments, forged ends
@@ -214,8 +221,7 @@ TEST(HostProcessContract, RandomMessagesFromAnotherProcessLeaveTheHostServing) {
     kiv::SetMaxWidth(browser, 0);
     kiv::SetMinWidth(browser, 321);
     EXPECT_EQ(kiv::GetMinWidth(browser), 321);
-    EXPECT_TRUE(kiv::Terminate(form));
-    EXPECT_EQ(host.ExitCode(10000), 0);
+    ExpectTerminateEndsTheHost(host, form);
   }
 }
 
@@ -294,8 +300,7 @@ TEST(HostProcessContract, TopLevelBrowserWindowIsTheFormOfAnotherProcess) {
   SIZE size = kiv::GetSize(browser);
   EXPECT_EQ(size.cx, 800);
   EXPECT_EQ(size.cy, 600);
-  EXPECT_TRUE(kiv::Terminate(browser));
-  EXPECT_EQ(host.ExitCode(10000), 0);
+  ExpectTerminateEndsTheHost(host, browser);
   EXPECT_FALSE(IsWindow(host.main()));  // the host ended with its page
 }
 

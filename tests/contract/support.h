@@ -55,6 +55,14 @@ class RecordingClass {
 // Runs every message waiting in the calling thread's queue.
 void PumpMessages();
 
+// Whether text is ASCII alone, as some expectations need the program's path to be.
+inline bool IsAscii(const std::wstring& text) {
+  for (wchar_t c : text) {
+    if (static_cast<unsigned long>(c) >= 0x80) return false;  // negative where wchar_t is signed
+  }
+  return true;
+}
+
 // Starts this test executable again as `--child=<role> <arguments>` and
 // returns its exit code (or -1 when it could not be started).
 int RunChild(const std::string& role, const std::wstring& arguments = L"");

@@ -18,6 +18,15 @@ using Edges = std::array<long, 4>;
 
 inline Edges EdgesOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
+// A window's client area in screen coordinates.
+inline RECT ClientOnScreen(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
 inline Edges WindowEdges(HWND window) {
   RECT rect = {};
   GetWindowRect(window, &rect);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../contract/host_fuzz.h"
+#include "../contract/window_support.h"
 #include "form/protocol.h"
 #include "host/attached_form.h"
 #include "kiv-host/reference_host.h"
@@ -24,6 +25,7 @@
 namespace {
 
 namespace control = win32model::control;
+using kiv_test::ClientOnScreen;
 
 // Above and left of the primary, with a taskbar on its left; the primary with
 // one at the bottom; left of the primary, lower, without one.
@@ -38,14 +40,6 @@ void ExpectSameRect(const RECT& actual, const RECT& expected) {
   EXPECT_EQ(actual.top, expected.top);
   EXPECT_EQ(actual.right, expected.right);
   EXPECT_EQ(actual.bottom, expected.bottom);
-}
-
-RECT ClientOnScreen(HWND window) {
-  RECT client = {};
-  GetClientRect(window, &client);
-  POINT origin = {0, 0};
-  ClientToScreen(window, &origin);
-  return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
 }
 
 class HostMonitorsTest : public ::testing::Test {

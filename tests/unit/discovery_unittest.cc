@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../contract/support.h"
 #include "discovery/app_directory.h"
 #include "include/kiv.h"
 
@@ -36,9 +37,7 @@ TEST(DiscoveryUnit, FileExistsCountsFoldersAsWellAsFiles) {
 TEST(DiscoveryUnit, WideAndNarrowDirectoriesAgreeOnAnAsciiPath) {
   const std::wstring directory = kiv::GetExecutableDirectory();
   ASSERT_FALSE(directory.empty());
-  for (wchar_t c : directory) {
-    if (static_cast<uint32_t>(c) >= 0x80) GTEST_SKIP() << "the program's folder is not ASCII";
-  }
+  if (!kiv_test::IsAscii(directory)) GTEST_SKIP() << "the program's folder is not ASCII";
   EXPECT_NE(directory.back(), L'\\');
   EXPECT_EQ(kiv::GetApplicationDirectoryPathW(), directory);
   EXPECT_EQ(kiv::GetApplicationDirectoryPath(), std::string(directory.begin(), directory.end()));
