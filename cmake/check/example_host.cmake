@@ -19,12 +19,7 @@ file(REMOVE_RECURSE "${KIV_WORK_DIR}")
 
 kiv_run("cmake --install" "${CMAKE_COMMAND}" --install "${KIV_BUILD_DIR}" --prefix "${prefix}")
 
-kiv_consumer_configure_args(configure_args "${KIV_EXAMPLE_DIR}" "${build}" "${prefix}")
-if(KIV_WINDOWS)
-  list(APPEND configure_args "-DCMAKE_TOOLCHAIN_FILE=${prefix}/share/kiv/toolchain-mingw-i686.cmake")
-endif()
-kiv_run("configuring examples/host" "${CMAKE_COMMAND}" ${configure_args})
-kiv_run("building examples/host" "${CMAKE_COMMAND}" --build "${build}")
+kiv_build_consumer("examples/host" "${KIV_EXAMPLE_DIR}" "${build}" "${prefix}" "${KIV_WINDOWS}")
 
 if(KIV_WINDOWS)
   foreach(option "" "--frameless")

@@ -75,16 +75,8 @@ endforeach()
 
 # A host with a Windows version of its own, where a definition the package
 # brought would be a redefinition, and so an error.
-kiv_consumer_configure_args(configure_args "${source}" "${build}" "${prefix}")
-list(FILTER configure_args EXCLUDE REGEX "^-DCMAKE_CXX_FLAGS=")
-list(APPEND configure_args "-DCMAKE_CXX_FLAGS=${KIV_CXX_FLAGS} -D_WIN32_WINNT=0x0A00 -Werror")
-if(KIV_TOOLCHAIN_FILE)
-  # The toolchain file as the download holds it, with CMAKE_PREFIX_PATH
-  # alone, as the README shows.
-  list(APPEND configure_args "-DCMAKE_TOOLCHAIN_FILE=${prefix}/share/kiv/toolchain-mingw-i686.cmake")
-endif()
-kiv_run("configuring the consumer" "${CMAKE_COMMAND}" ${configure_args})
-kiv_run("building the consumer" "${CMAKE_COMMAND}" --build "${build}")
+kiv_build_consumer("the consumer" "${source}" "${build}" "${prefix}" "${KIV_TOOLCHAIN_FILE}"
+                   "-DCMAKE_CXX_FLAGS=${KIV_CXX_FLAGS} -D_WIN32_WINNT=0x0A00 -Werror")
 
 file(GLOB program "${build}/my_host" "${build}/my_host.exe")
 if(NOT program)

@@ -23,10 +23,13 @@ function(kiv_configure_args out)
   set(${out} "${args}" PARENT_SCOPE)
 endfunction()
 
-# The arguments that configure the consumer project in <source> into <build>
-# against the kiv installed in <prefix>, the way the calling build is
-# configured, with KIV_CXX_FLAGS and KIV_LINKER_FLAGS where set.
-function(kiv_consumer_configure_args out source build prefix)
+# Configures and builds the consumer project in <source> into <build> against
+# the kiv in <prefix>, as a host's own project is built: the way the calling
+# build is configured, with KIV_CXX_FLAGS and KIV_LINKER_FLAGS where set, and
+# for the Windows tier (<windows> true) with the toolchain file <prefix> holds,
+# the rest found through CMAKE_PREFIX_PATH alone, as the README shows. Further
+# arguments go to the configure after these (a -D there wins).
+function(kiv_build_consumer what source build prefix windows)
   kiv_configure_args(args)
   list(APPEND args -S "${source}" -B "${build}" "-DCMAKE_PREFIX_PATH=${prefix}")
   if(KIV_CXX_FLAGS)
@@ -35,7 +38,11 @@ function(kiv_consumer_configure_args out source build prefix)
   if(KIV_LINKER_FLAGS)
     list(APPEND args "-DCMAKE_EXE_LINKER_FLAGS=${KIV_LINKER_FLAGS}")
   endif()
-  set(${out} "${args}" PARENT_SCOPE)
+  if(windows)
+    list(APPEND args "-DCMAKE_TOOLCHAIN_FILE=${prefix}/share/kiv/toolchain-mingw-i686.cmake")
+  endif()
+  kiv_run("configuring ${what}" "${CMAKE_COMMAND}" ${args} ${ARGN})
+  kiv_run("building ${what}" "${CMAKE_COMMAND}" --build "${build}")
 endfunction()
 
 # Runs a command; fails with its output unless it exits 0. Its standard output
