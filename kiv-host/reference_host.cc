@@ -27,16 +27,6 @@ int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
 }  // namespace
 
-const char* RoleName(Role role) {
-  switch (role) {
-    case Role::kMain: return "main";
-    case Role::kBrowser: return "browser";
-    case Role::kWidget: return "widget";
-    case Role::kRenderer: return "renderer";
-  }
-  return "";
-}
-
 const char* RecordedMessageName(UINT message) {
   if (const char* name = kiv::FormMessageName(message)) return name;
   switch (message) {

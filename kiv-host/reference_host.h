@@ -11,17 +11,13 @@
 #include <windows.h>
 
 #include "host/attached_form.h"
+#include "kiv-host/window_role.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace page_host {
-
-// The four windows of the host, by the names page scripts see in
-// host.messages().
-enum class Role { kMain, kBrowser, kWidget, kRenderer };
-const char* RoleName(Role role);
 
 struct Options {
   // The browser window is a top-level window of its own (it is then the form,

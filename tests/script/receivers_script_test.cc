@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,14 +24,14 @@ TEST_F(ReceiversTest, EachMemberUsesTheHandlesOfItsReceiver) {
   struct Case {
     std::string script;
     std::string result;
-    Role window;  // where FM_SIZE_TO or the system command went; kOther: nowhere
+    std::optional<Role> window;  // where FM_SIZE_TO or the system command went, if anywhere
   };
   const Case cases[] = {
       // A plain object has no handles: handle 0, the usual kind of result.
-      {"JSON.stringify(kiv.sizeTo.call({}, 800, 600))", R"({"width":0,"height":0})", Role::kOther},
-      {"kiv.restore.call({})", "undefined", Role::kOther},
+      {"JSON.stringify(kiv.sizeTo.call({}, 800, 600))", R"({"width":0,"height":0})", std::nullopt},
+      {"kiv.restore.call({})", "undefined", std::nullopt},
       {"JSON.stringify(kiv.sizeTo.call({topWindowHandle: 'abc'}, 800, 600))", R"({"width":0,"height":0})",
-       Role::kOther},
+       std::nullopt},
       // Handles inherited from kiv.
       {"JSON.stringify(Object.create(kiv).sizeTo(800, 600))", R"({"width":0,"height":0})", Role::kMain},
       // An own handle, as a number or as a string that converts.
@@ -43,10 +44,10 @@ TEST_F(ReceiversTest, EachMemberUsesTheHandlesOfItsReceiver) {
     EXPECT_EQ(Run(each.script), each.result);
     std::vector<Role> windows;
     for (const Sent& sent : host_->TakeSent()) windows.push_back(sent.window);
-    if (each.window == Role::kOther) {
+    if (!each.window) {
       EXPECT_THAT(windows, IsEmpty());
     } else {
-      EXPECT_THAT(windows, testing::Each(each.window));
+      EXPECT_THAT(windows, testing::Each(*each.window));
       EXPECT_THAT(windows, testing::Not(IsEmpty()));
     }
   }

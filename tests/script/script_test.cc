@@ -29,17 +29,6 @@ bool IsRecorded(UINT message) {
          message == WM_CANCELMODE || message == WM_SETICON;
 }
 
-const char* RoleName(Role role) {
-  switch (role) {
-    case Role::kMain: return "main";
-    case Role::kBrowser: return "browser";
-    case Role::kWidget: return "widget";
-    case Role::kRenderer: return "renderer";
-    case Role::kOther: break;
-  }
-  return "other";
-}
-
 }  // namespace
 
 bool Sent::operator==(const Sent& other) const {
@@ -48,7 +37,7 @@ bool Sent::operator==(const Sent& other) const {
 
 void PrintTo(const Sent& sent, std::ostream* out) {
   const char* name = kiv::FormMessageName(sent.message);
-  *out << "{" << RoleName(sent.window) << ", ";
+  *out << "{" << page_host::RoleName(sent.window) << ", ";
   if (name != nullptr) {
     *out << name;
   } else {
@@ -141,17 +130,19 @@ std::vector<Sent> Host::TakeSent() {
   return sent;
 }
 
-Role Host::RoleOf(HWND window) const {
+std::optional<Role> Host::RoleOf(HWND window) const {
   for (const auto& each : windows_) {
     if (each.second == window) return each.first;
   }
-  return Role::kOther;
+  return std::nullopt;
 }
 
 LRESULT CALLBACK Host::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   Host* host = current_host;
   if (host == nullptr || !IsRecorded(message)) return DefWindowProcW(window, message, wparam, lparam);
-  host->sent_.push_back({host->RoleOf(window), message, static_cast<uint32_t>(wparam), static_cast<uint32_t>(lparam)});
+  if (const std::optional<Role> role = host->RoleOf(window)) {
+    host->sent_.push_back({*role, message, static_cast<uint32_t>(wparam), static_cast<uint32_t>(lparam)});
+  }
   auto answer = host->answers_.find({window, message});
   if (answer != host->answers_.end()) return answer->second(wparam, lparam);
   if (message == WM_SYSCOMMAND || (message >= kiv::kFirstFormMessage && message <= kiv::kLastFormMessage)) {

@@ -17,12 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "kiv-host/window_role.h"
+
 namespace kiv_script_test {
 
 // ---------------------------------------------------------------------------
 // The host's windows.
 
-enum class Role { kOther, kMain, kBrowser, kWidget, kRenderer };
+using Role = page_host::Role;
 
 // A message of the host protocol as a host window received it. Only the low
 // 32 bits of the arguments travel between processes, so only they count.
@@ -70,7 +72,7 @@ class Host {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   HWND CreateRenderer();
-  Role RoleOf(HWND window) const;
+  std::optional<Role> RoleOf(HWND window) const;
 
   std::map<Role, std::wstring> classes_;
   std::map<Role, HWND> windows_;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "include/kiv.h"
@@ -49,16 +50,16 @@ TEST_F(ValuesTest, TheTopWindowIsTheMainWindowOnlyWhenItHoldsTheBrowser) {
   struct Case {
     const char* name;
     Layout layout;
-    Role top;
+    std::optional<Role> top;  // the form, if any
   };
   const Case cases[] = {
       {"browser inside the main window", {true, true, true, true}, Role::kMain},
       {"browser beside the main window", {true, true, false, true}, Role::kBrowser},
       // Without a main window a parentless browser is "held" by the null main
       // window, so the form is 0.
-      {"browser without a main window", {false, true, false, true}, Role::kOther},
-      {"main window without a browser", {true, false, false, false}, Role::kOther},
-      {"no windows at all", {false, false, false, false}, Role::kOther},
+      {"browser without a main window", {false, true, false, true}, std::nullopt},
+      {"main window without a browser", {true, false, false, false}, std::nullopt},
+      {"no windows at all", {false, false, false, false}, std::nullopt},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
@@ -66,8 +67,8 @@ TEST_F(ValuesTest, TheTopWindowIsTheMainWindowOnlyWhenItHoldsTheBrowser) {
     SetUp();
     Host host(GetCurrentProcessId(), each.layout);
     SetupKiv();
-    EXPECT_EQ(Run(kWindows),
-              "0," + host.Handle(Role::kMain) + "," + host.Handle(Role::kBrowser) + "," + host.Handle(each.top));
+    EXPECT_EQ(Run(kWindows), "0," + host.Handle(Role::kMain) + "," + host.Handle(Role::kBrowser) + "," +
+                                 (each.top ? host.Handle(*each.top) : "0"));
     EXPECT_EQ(Run("[kiv.widgetWindowHandle, kiv.rendererWindowHandle].join()"),
               host.Handle(Role::kWidget) + "," + host.Handle(Role::kRenderer));
   }
