@@ -439,11 +439,7 @@ struct NoFallback {
 };
 
 // ---------------------------------------------------------------------------
-// The pattern itself. It opens no handle scope of its own: V8 calls every
-// function, getter and setter inside a scope it closes when the callback
-// returns, so the handles a member makes last only for its call. A scope of
-// the member's own would be a second one; on V8 13.6 opening and closing it
-// are calls into the engine that cost several percent of a member call.
+// The pattern itself, after the caller opened the member's handle scope.
 
 // The object whose handle properties a member reads: the receiver (`this`) of
 // a function call; for a getter or setter the object that holds the member,
@@ -500,6 +496,7 @@ template <auto kOperation, typename Reads, typename Result, typename Arguments =
 void Function(const v8::FunctionCallbackInfo<v8::Value>& info) {
   static_assert(Arguments::kRequired == 0 || !std::is_same_v<Fallback, NoFallback>,
                 "a member whose arguments can fail their checks needs a fallback result");
+  v8::HandleScope scope(info.GetIsolate());
   Run<kOperation, Reads, Result, Arguments, Fallback>(
       info, info.Length(), Arguments::From(info, std::make_index_sequence<Arguments::kSize>()));
 }
@@ -507,6 +504,7 @@ void Function(const v8::FunctionCallbackInfo<v8::Value>& info) {
 // A getter: its handles are those of the object holding it.
 template <auto kOperation, typename Reads, typename Result>
 void Getter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::HandleScope scope(info.GetIsolate());
   Run<kOperation, Reads, Result, Args<>, NoFallback>(info, 0, {});
 }
 
@@ -514,6 +512,7 @@ void Getter(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info
 // fails the type test is ignored, and nothing is returned.
 template <auto kOperation, typename Reads, typename Kind>
 void Setter(v8::Local<v8::Name>, v8::Local<v8::Value> value, const v8::PropertyCallbackInfo<void>& info) {
+  v8::HandleScope scope(info.GetIsolate());
   Run<kOperation, Reads, Undefined, Args<Kind>, NoFallback>(info, 1, {value});
 }
 
